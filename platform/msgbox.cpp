@@ -1,0 +1,28 @@
+// Message boxes: the installed backend, or standard error with the default answer.
+#include "platform/msgbox.h"
+
+#include <cstdio>
+
+namespace {
+MessageBoxHandler g_handler;
+}
+
+int DefaultMessageBoxButton(unsigned style) {
+  static const int buttons[][3] = {
+      {IDOK, IDOK, IDOK},            {IDOK, IDCANCEL, IDCANCEL},  {IDABORT, IDRETRY, IDIGNORE},
+      {IDYES, IDNO, IDCANCEL},       {IDYES, IDNO, IDNO},         {IDRETRY, IDCANCEL, IDCANCEL},
+  };
+  unsigned kind = style & MB_BUTTONMASK;
+  unsigned def = (style & MB_DEFMASK) >> 8;
+  if (kind > MB_RETRYCANCEL) kind = MB_OK;
+  if (def > 2) def = 0;
+  return buttons[kind][def];
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = std::move(handler); }
+
+int ShowMessageBox(const std::string& text, const std::string& title, unsigned style) {
+  if (g_handler) return g_handler(text, title, style);
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  return DefaultMessageBoxButton(style);
+}
