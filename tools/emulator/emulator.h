@@ -1,0 +1,35 @@
+// The synthesizer emulator: a Korg 05R/W module on the far side of a pseudo-terminal.
+// One emulator per process; every function is safe to call while its thread runs.
+#pragma once
+
+#include <vector>
+
+// Misbehaviours the emulator can show, to exercise the program's error paths.
+struct EmulatorFaults {
+  bool silent = false;          // receives everything, answers nothing
+  bool badTail = false;         // every reply ends in a wrong tail byte (not F7)
+  int writeReply = 0x21;        // code answered to a program write request: 0x21 ok, 0x22 write-protected, anything else = unexpected code
+  int loadReply = 0x23;         // code of the load acknowledgement after a dump: 0x23 ok, 0x24 load error, other = unexpected
+  bool realPace = false;        // every byte it sends takes its 38400-baud wire time (10 bits = 260.4 us)
+  bool activeSensing = false;   // an active-sensing byte 0xFE between every two bytes it sends
+  bool strayByte = false;       // one stray byte (0x55) before every reply
+  bool ackLoad = true;          // sends the load acknowledgement after a received dump
+};
+
+// --- Life cycle
+int StartSynthEmulator();                    // opens the pty, starts the thread; 0, or -1 with errno
+const char* SynthEmulatorDevice();           // the slave path to open, e.g. /dev/pts/7 ("" when stopped)
+void SetSynthEmulatorFaults(const EmulatorFaults& f);  // replaces the fault modes (all off = a healthy module)
+void StopSynthEmulator();                    // ends the thread, closes the pty
+
+// --- State (copies, taken under the emulator's lock)
+int EmulatorMode();                          // last mode received (2 play, 3 edit), 0 before any
+int EmulatorBank();                          // 0 = bank A, 1 = GM (last bank select)
+int EmulatorProgramNumber();                 // last program change
+void EmulatorEditBuffer(unsigned char out[164]);       // the edit buffer's ProgramData
+void SetEmulatorEditBuffer(const unsigned char in[164]);  // replaces the edit buffer
+void EmulatorBankProgram(int bank, int number, unsigned char out[164]);  // bank A 0..99, GM 0..127
+int EmulatorParameter(int paramNo);          // last value received by a parameter change for that number (14-bit two's complement decoded), or INT_MIN if none
+std::vector<unsigned char> EmulatorReceived();     // every MIDI byte received so far after unframing, in order
+std::vector<unsigned char> EmulatorRawReceived();  // every byte read from the line, before unframing
+void ClearEmulatorReceived();                // empties both received records
