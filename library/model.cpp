@@ -1,0 +1,246 @@
+// The librarian database: one global library, the current patch and the name rules.
+#include "library/model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+LibraryState Library;
+CurrentPatchState CurrentPatch;
+
+namespace {
+
+using GroupIt = std::list<LibraryGroup>::iterator;
+using EntryIt = std::list<LibraryEntry>::iterator;
+
+// Group cursor: the next group to yield. Program cursor: its group (nullptr: none) and next entry.
+GroupIt g_groupCursor = Library.groups.end();
+LibraryGroup* g_programGroup = nullptr;
+EntryIt g_programCursor;
+
+LibraryGroup* Lookup(const std::string& group) {
+  auto found = Library.index.find(group);
+  return found == Library.index.end() ? nullptr : &*found->second;
+}
+
+LibraryEntry* LookupEntry(LibraryGroup& group, const std::string& name) {
+  auto found = group.index.find(name);
+  return found == group.index.end() ? nullptr : &*found->second;
+}
+
+// The group of that (already normalised) name, created at the tail when missing.
+LibraryGroup* Ensure(const std::string& name) {
+  if (LibraryGroup* group = Lookup(name)) return group;
+  try {
+    LibraryGroup fresh;
+    fresh.name = name;
+    Library.groups.push_back(std::move(fresh));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  try {
+    Library.index.emplace(name, std::prev(Library.groups.end()));
+  } catch (const std::bad_alloc&) {
+    Library.groups.pop_back();
+    return nullptr;
+  }
+  ++Library.groupCount;
+  return &Library.groups.back();
+}
+
+LibraryEntry* FindEntry(std::string_view group, std::string_view name) {
+  LibraryGroup* g = Lookup(ModelText(group, kGroupNameLength));
+  return g ? LookupEntry(*g, ModelText(name, kProgramNameLength)) : nullptr;
+}
+
+// Unlinks the entry that an index slot points at; the slot itself stays for the caller.
+void UnlinkEntry(LibraryGroup& group, EntryIt it) {
+  if (g_programGroup == &group && g_programCursor == it) ++g_programCursor;
+  group.entries.erase(it);
+  --group.programCount;
+  --Library.programCount;
+}
+
+}  // namespace
+
+std::string ModelText(std::string_view text, int length) {
+  std::string out(text.substr(0, static_cast<size_t>(length)));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return out;
+}
+
+void ClearLibrary() {
+  Library.groups.clear();
+  Library.index.clear();
+  Library.groupCount = 0;
+  Library.programCount = 0;
+  g_groupCursor = Library.groups.end();
+  g_programGroup = nullptr;
+}
+
+LibraryGroup* FindGroup(std::string_view group) { return Lookup(ModelText(group, kGroupNameLength)); }
+
+int EnsureGroup(std::string_view group) {
+  return Ensure(ModelText(group, kGroupNameLength)) ? 0 : -1;
+}
+
+int DeleteGroup(std::string_view group) {
+  auto found = Library.index.find(ModelText(group, kGroupNameLength));
+  if (found == Library.index.end()) return -1;
+  GroupIt it = found->second;
+  Library.programCount -= it->programCount;
+  if (g_programGroup == &*it) g_programGroup = nullptr;
+  if (g_groupCursor == it) ++g_groupCursor;
+  Library.index.erase(found);
+  Library.groups.erase(it);
+  --Library.groupCount;
+  return 0;
+}
+
+int GroupProgramCount(std::string_view group) {
+  LibraryGroup* g = FindGroup(group);
+  return g ? g->programCount : -1;
+}
+
+int ProgramExists(std::string_view group, std::string_view name) {
+  return FindEntry(group, name) ? 1 : 0;
+}
+
+int StoreProgram(std::string_view group, std::string_view name, const std::uint8_t* params,
+                 std::string_view comment) {
+  LibraryGroup* g = Ensure(ModelText(group, kGroupNameLength));
+  if (!g) return -1;
+  try {
+    std::string key = ModelText(name, kProgramNameLength);
+    std::string text = ModelText(comment, kCommentLength);
+    if (LibraryEntry* entry = LookupEntry(*g, key)) {
+      std::memcpy(entry->params.data(), params, kParamBytes);
+      entry->comment = std::move(text);
+      return 0;
+    }
+    LibraryEntry fresh;
+    fresh.name = key;
+    std::memcpy(fresh.params.data(), params, kParamBytes);
+    fresh.comment = std::move(text);
+    g->entries.push_back(std::move(fresh));
+    try {
+      g->index.emplace(std::move(key), std::prev(g->entries.end()));
+    } catch (const std::bad_alloc&) {
+      g->entries.pop_back();
+      return -1;
+    }
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  ++g->programCount;
+  ++Library.programCount;
+  return 0;
+}
+
+int DeleteProgram(std::string_view group, std::string_view name) {
+  LibraryGroup* g = FindGroup(group);
+  if (!g) return -1;
+  auto found = g->index.find(ModelText(name, kProgramNameLength));
+  if (found == g->index.end()) return -1;
+  UnlinkEntry(*g, found->second);
+  g->index.erase(found);
+  return 0;
+}
+
+int RenameProgram(std::string_view group, std::string_view oldName, std::string_view newName) {
+  LibraryGroup* g = FindGroup(group);
+  if (!g) return -1;
+  std::string oldKey = ModelText(oldName, kProgramNameLength);
+  auto found = g->index.find(oldKey);
+  if (found == g->index.end()) return -1;
+  std::string newKey = ModelText(newName, kProgramNameLength);
+  if (newKey == oldKey) return 0;
+  EntryIt it = found->second;
+  auto other = g->index.find(newKey);
+  if (other != g->index.end()) {
+    UnlinkEntry(*g, other->second);
+    other->second = it;
+  } else {
+    try {
+      g->index.emplace(newKey, it);
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  }
+  g->index.erase(oldKey);
+  it->name = std::move(newKey);
+  return 0;
+}
+
+int SetProgramComment(std::string_view group, std::string_view name, std::string_view comment) {
+  LibraryEntry* entry = FindEntry(group, name);
+  if (!entry) return -1;
+  entry->comment = ModelText(comment, kCommentLength);
+  return 0;
+}
+
+const std::string* GetProgramComment(std::string_view group, std::string_view name) {
+  LibraryEntry* entry = FindEntry(group, name);
+  return entry ? &entry->comment : nullptr;
+}
+
+const std::uint8_t* GetProgramParams(std::string_view group, std::string_view name) {
+  LibraryEntry* entry = FindEntry(group, name);
+  return entry ? entry->params.data() : nullptr;
+}
+
+int LibraryGroupCount() { return Library.groupCount; }
+
+int LibraryProgramCount() { return Library.programCount; }
+
+void FirstGroup() { g_groupCursor = Library.groups.begin(); }
+
+const LibraryGroup* NextGroup() {
+  if (g_groupCursor == Library.groups.end()) return nullptr;
+  return &*g_groupCursor++;
+}
+
+int FirstProgram(std::string_view group) {
+  g_programGroup = FindGroup(group);
+  if (!g_programGroup) return -1;
+  g_programCursor = g_programGroup->entries.begin();
+  return 0;
+}
+
+const LibraryEntry* NextProgram() {
+  if (!g_programGroup || g_programCursor == g_programGroup->entries.end()) return nullptr;
+  return &*g_programCursor++;
+}
+
+bool IsValidName(std::string_view text) {
+  if (text.empty()) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    auto b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b <= 0x7F;
+  });
+}
+
+void TrimTrailingSpaces(std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+void TrimLeadingSpaces(std::string& text) { text.erase(0, text.find_first_not_of(' ')); }
+
+std::string NameFromSynth(const std::uint8_t* bytes) {
+  const char* chars = reinterpret_cast<const char*>(bytes);
+  std::string name(chars, strnlen(chars, kProgramNameLength));
+  TrimTrailingSpaces(name);
+  return name;
+}
+
+std::array<std::uint8_t, kProgramNameLength> NameForSynth(std::string_view name) {
+  std::array<std::uint8_t, kProgramNameLength> out;
+  out.fill(' ');
+  for (size_t i = 0; i < out.size() && i < name.size(); ++i) {
+    auto b = static_cast<std::uint8_t>(static_cast<unsigned char>(name[i]) & 0x7F);
+    out[i] = b < 0x20 ? ' ' : b;
+  }
+  return out;
+}
