@@ -1,0 +1,103 @@
+// quavelle-synth-emulator: serves an emulated 05R/W module on a pseudo-terminal until it is
+// interrupted (or, with --stdin, until its standard input ends). Prints the device to open.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "tools/emulator/emulator.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quavelle-synth-emulator [options]\n"
+    "Emulates a Korg 05R/W module on a pseudo-terminal and prints its device path.\n"
+    "  --silent          receive everything, answer nothing\n"
+    "  --bad-tail        end every reply in a wrong byte instead of F7\n"
+    "  --write-protect   answer program writes with the write-protected code 0x22\n"
+    "  --load-error      answer program dumps with the load-error code 0x24 and keep the edit buffer\n"
+    "  --no-load-ack     send no acknowledgement after a program dump\n"
+    "  --real-pace       send every byte at the 38400-baud wire speed\n"
+    "  --active-sensing  send active sensing (0xFE) between every two bytes\n"
+    "  --stray-byte      send a stray byte (0x55) before every reply\n"
+    "  --stdin           also stop when standard input reaches end of file\n"
+    "  --help            show this text\n";
+
+// Each fault option and the field it switches on.
+struct FaultOption {
+  const char* name;
+  void (*apply)(EmulatorFaults&);
+};
+constexpr FaultOption kFaultOptions[] = {
+    {"--silent", [](EmulatorFaults& f) { f.silent = true; }},
+    {"--bad-tail", [](EmulatorFaults& f) { f.badTail = true; }},
+    {"--write-protect", [](EmulatorFaults& f) { f.writeReply = 0x22; }},
+    {"--load-error", [](EmulatorFaults& f) { f.loadReply = 0x24; }},
+    {"--no-load-ack", [](EmulatorFaults& f) { f.ackLoad = false; }},
+    {"--real-pace", [](EmulatorFaults& f) { f.realPace = true; }},
+    {"--active-sensing", [](EmulatorFaults& f) { f.activeSensing = true; }},
+    {"--stray-byte", [](EmulatorFaults& f) { f.strayByte = true; }},
+};
+
+bool ApplyOption(const char* arg, EmulatorFaults& f) {
+  for (const FaultOption& o : kFaultOptions)
+    if (std::strcmp(arg, o.name) == 0) {
+      o.apply(f);
+      return true;
+    }
+  return false;
+}
+
+// Reads standard input to its end, then asks the main thread to stop.
+void WatchStdin() {
+  char buf[256];
+  while (true) {
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+  kill(getpid(), SIGTERM);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  EmulatorFaults faults;
+  bool watchStdin = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--stdin") == 0)
+      watchStdin = true;
+    else if (!ApplyOption(argv[i], faults)) {
+      std::fprintf(stderr, "quavelle-synth-emulator: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+
+  // Block the stop signals before any thread starts, so every thread inherits the mask and
+  // only sigwait below takes them.
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGINT);
+  sigaddset(&stop, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+
+  SetSynthEmulatorFaults(faults);
+  if (StartSynthEmulator() < 0) {
+    std::fprintf(stderr, "quavelle-synth-emulator: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+    return 1;
+  }
+  std::printf("%s\n", SynthEmulatorDevice());
+  std::fflush(stdout);
+  if (watchStdin) std::thread(WatchStdin).detach();
+
+  int sig = 0;
+  sigwait(&stop, &sig);
+  StopSynthEmulator();
+  return 0;
+}
