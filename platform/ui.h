@@ -86,7 +86,7 @@ using WindowProc = intptr_t (*)(Window w, unsigned msg, uintptr_t wparam, intptr
 // Control kinds of a template.
 enum class ControlKind : uint8_t {
   Edit, TextLeft, TextCenter, TextRight, PushButton, DefPushButton, CheckBox, RadioButton,
-  GroupBox, ListBox, ComboSimple, ComboDropDown, ComboDropDownList, Icon, Custom,
+  GroupBox, ListBox, ComboSimple, ComboDropDown, ComboDropDownList, Icon,
 };
 
 // Control style flags.
@@ -101,11 +101,11 @@ enum : unsigned {
   kAutoHScroll = 0x0080,  // edit field scrolls horizontally (else its text is limited to its width)
   kVScroll = 0x0100,      // list/combo has a vertical scroll bar
   kNoScrollHide = 0x0200, // the scroll bar stays, disabled when not needed
-  kMultiLine = 0x0400,    // text wraps onto several lines
   kNotify = 0x0800,       // list box reports selection changes and double clicks
 };
 
-// One control in dialog units, in tab order. text: caption, or icon name for Icon.
+// One control in dialog units, in tab order. text: caption, or icon name for Icon. Labels wrap
+// words onto further lines when their height leaves room.
 struct ControlTemplate {
   ControlKind kind;
   int id;  // -1 for labels without an id
@@ -228,8 +228,10 @@ Window GetControl(Window w, int id);
 int GetControlId(Window w);
 // The child control of w under a client point (hidden and disabled ones included), 0 when none.
 Window ControlFromPoint(Window w, int x, int y);
-// Sets the window's icon from 32-bit 0xAARRGGBB pixels, row by row.
-void SetWindowIcon(Window w, int width, int height, const uint32_t* argb);
+// Makes an icon known by name (Icon controls, SetWindowIcon): 0xAARRGGBB pixels, row by row.
+void RegisterIcon(const char* name, int width, int height, const uint32_t* argb);
+// Sets a window's title-bar icon to a registered icon.
+void SetWindowIcon(Window w, const char* iconName);
 
 // ---- Controls, by dialog and id ----------------------------------------------------------------
 

@@ -1,0 +1,91 @@
+// platform/headless.h - the backend without a display: a test acts as the user.
+//
+//   InitHeadlessPlatform();
+//   HeadlessOnDialog("Options", [](Window w) {
+//     HeadlessPress(w, 103);        // COM 3
+//     HeadlessPress(w, IDOK);
+//   });
+//   RunDialog(...);                 // the script runs after WM_INITDIALOG
+//
+// A modal dialog whose script does not end it (or that has no script) returns 1, as if
+// cancelled, so no test can hang. Posted messages wait until HeadlessPump (or a message loop).
+// Every action returns 0, or -1 when the window or control is missing, hidden, disabled, or
+// blocked by a modal dialog above it, as a real user could not do it either.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+#include "platform/ui_core.h"
+
+// Starts (or restarts) the headless backend: no windows, no messages, no scripts, screen 1024 x 768.
+void InitHeadlessPlatform();
+
+// ---- Scripts for modal dialogs -----------------------------------------------------------------
+
+using DialogScript = std::function<void(Window dialog)>;
+// Queues a script for the next opening of the dialog named name (template name, case ignored).
+void HeadlessOnDialog(const std::string& name, DialogScript script);
+// A script for every opening of that dialog that finds no queued one.
+void HeadlessAlwaysOnDialog(const std::string& name, DialogScript script);
+// Names of the modal dialogs opened so far, in order.
+const std::vector<std::string>& HeadlessDialogsOpened();
+// The newest live dialog built from the template named name, 0 when none.
+Window HeadlessFindDialog(const std::string& name);
+
+// ---- Acting as the user -------------------------------------------------------------------------
+
+// Presses a button (check boxes toggle, radio buttons check their group).
+int HeadlessPress(Window dialog, int id);
+// Types text into an edit field or a combo's edit field, replacing its content (limit applies).
+int HeadlessType(Window dialog, int id, const std::string& text);
+// Picks row index of a list or combo (-1 = click on no row).
+int HeadlessPick(Window dialog, int id, int row);
+// Picks the row whose text equals text exactly.
+int HeadlessPickText(Window dialog, int id, const std::string& text);
+// Double-clicks a row.
+int HeadlessDoubleClick(Window dialog, int id, int row);
+// Moves the focus to a control (the old one gets EN_KILLFOCUS first); id 0 = away from the dialog.
+int HeadlessFocus(Window dialog, int id);
+// Chooses a menu command (refused when greyed).
+int HeadlessChooseMenu(Window dialog, int id);
+// Presses Escape (enter = false) or Enter in a dialog.
+int HeadlessKey(Window dialog, bool enter);
+// Closes a window with its close box.
+int HeadlessClose(Window w);
+// Drags a top-level window to (x, y) on screen (WM_MOVE).
+int HeadlessMoveWindow(Window w, int x, int y);
+// Resizes a top-level window's frame (WM_SIZE).
+int HeadlessResizeWindow(Window w, int width, int height);
+// Minimises or restores a window.
+int HeadlessMinimize(Window w, bool minimized);
+// A mouse message at client point (x, y) of w; also moves the cursor there.
+int HeadlessMouse(Window w, unsigned msg, int x, int y, unsigned keys = 0);
+// Paints w now and returns its drawing steps.
+std::vector<DrawOp> HeadlessPaint(Window w);
+
+// ---- File dialogs ---------------------------------------------------------------------------------
+
+// The next file dialog answers with this path.
+void HeadlessAnswerFile(const std::string& path);
+// The next file dialog is cancelled (also the default when nothing is queued).
+void HeadlessCancelFile();
+// Titles of the file dialogs shown so far, in order.
+const std::vector<std::string>& HeadlessFileDialogTitles();
+
+// ---- Messages, time and the screen ----------------------------------------------------------------
+
+// Delivers every pending message; returns how many.
+int HeadlessPump();
+// Advances the clock: timers that fall due queue their WM_TIMER, then pending messages are delivered.
+int HeadlessAdvanceTime(unsigned ms);
+// Asks the session window whether the session may end (WM_QUERYENDSESSION); returns its answer.
+intptr_t HeadlessEndSession();
+// Sets the screen's available area (window positions must lie inside it).
+void HeadlessSetScreen(const Rect& area);
+// The colour a control was given through WM_CTLCOLOR; false when none.
+bool HeadlessControlColor(Window dialog, int id, ControlColor& color);
+// The cursor shape set last.
+Cursor HeadlessCursor();

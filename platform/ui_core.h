@@ -1,0 +1,171 @@
+// platform/ui_core.h - the in-memory window model shared by the Qt and headless backends.
+//
+// Only platform/ includes this. The model holds every window and control (text, states, rows,
+// selection, geometry); ui.h's functions read and change it and then tell the backend through the
+// hook table, so a backend only mirrors changes and reports what the user did (the User* calls).
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+// One window, control or custom window. Handles index g_nodes and are never reused.
+struct UiNode {
+  bool live = false;
+  bool isDialog = false;
+  bool isControl = false;
+  bool isCustom = false;
+  Window parent = 0;  // dialog of a control, parent of a child custom window
+  Window owner = 0;   // owner of a dialog
+  int id = -1;
+  ControlKind kind = ControlKind::TextLeft;
+  unsigned style = 0;  // control or custom window style
+  std::string text;
+  bool enabled = true;
+  bool visible = false;
+  bool minimized = false;
+  int checked = 0;
+  int limit = 0;
+  std::vector<std::string> rows;
+  int selection = -1;
+  bool colored = false;
+  ControlColor color{};
+  Rect rect{};  // top level: frame on screen; child: in its parent's client pixels
+  const DialogTemplate* tpl = nullptr;
+  DialogProc dialogProc = nullptr;
+  WindowProc windowProc = nullptr;
+  const char* className = "";
+  Brush background = kNullBrush;
+  std::vector<Window> children;
+  int baseX = 8, baseY = 16;  // dialog font base units in pixels
+  int focusId = 0;
+  bool ended = false;  // modal dialog ended
+  int result = 1;
+  std::vector<MenuItem> menuState;  // flat copy of the menu's command rows (flags kept current)
+  void* view = nullptr;  // the backend's object for this window
+};
+
+// A resolved drawing step handed to the backend while a window paints.
+struct DrawOp {
+  enum Kind { Line, Rectangle, Fill, Text } kind;
+  int x0, y0, x1, y1;  // line: from, to (end excluded); rectangles: [x0, x1) x [y0, y1); text: at x0, y0
+  Pen pen;
+  Brush brush;
+  uint32_t textColor, bkColor;
+  std::string text;
+};
+
+// What a backend does for the model. Every member is set by the backend's Init.
+struct UiBackend {
+  // Font base units (average width of A-Z a-z, line height) of a dialog font in pixels.
+  void (*baseUnits)(const char* font, int pointSize, int& x, int& y);
+  // A dialog or custom window has been added to the model with its controls; build its view.
+  void (*created)(Window w);
+  // The window is about to leave the model.
+  void (*destroyed)(Window w);
+  // Show state of a window or control changed (activate: top level takes the focus).
+  void (*shown)(Window w, bool activate);
+  // Something of a control or window changed: text, enabled, check, rows, selection, colour.
+  void (*changed)(Window w);
+  // A dialog's menu item state changed.
+  void (*menuChanged)(Window dialog, int id);
+  // Geometry of w changed in the model; place the view there.
+  void (*placed)(Window w);
+  // Screen area where a top-level rectangle may lie; 0 ok, 1 = moved into rect (centred), <0 not placeable.
+  int (*fitOnScreen)(Rect& frame);
+  // Runs a modal dialog until it is ended.
+  void (*runModal)(Window w);
+  // The modal dialog w has ended.
+  void (*endModal)(Window w);
+  // A message was posted (any thread): arrange for DeliverPostedMessages on the GUI thread.
+  void (*wake)();
+  // Runs events while running is set.
+  void (*runLoop)(const bool& running);
+  // Handles pending events without waiting.
+  void (*processPending)();
+  // Starts or stops a timer of the model (ms 0 = stop).
+  void (*timer)(Window w, unsigned id, unsigned ms);
+  // File dialog.
+  int (*chooseFile)(Window owner, const FileDialogSpec& spec, std::string& path);
+  // Focus, select-all and text limit of a control.
+  void (*focus)(Window ctl);
+  void (*selectAll)(Window ctl);
+  // Repaint requests.
+  void (*invalidate)(Window w);
+  void (*update)(Window w);
+  // One drawing step of the window being painted.
+  void (*draw)(Window w, const DrawOp& op);
+  // Mouse capture, cursor and icons.
+  void (*capture)(Window w);  // 0 = release
+  void (*cursor)(Cursor c);
+  void (*getCursorPos)(int& x, int& y);
+  void (*setCursorPos)(int x, int y);
+  void (*icon)(Window w, const char* name);
+};
+
+// ---- Model ----------------------------------------------------------------------------------------
+
+// Installs a backend and clears every window, message, timer and cursor of the model.
+void UiReset(const UiBackend& backend);
+// The node of a live window, null when none.
+UiNode* UiFind(Window w);
+// The node of control id of dialog w, null when none.
+UiNode* UiControl(Window w, int id);
+// Every handle ever made, for iterating (check live).
+std::deque<UiNode>& UiNodes();
+// The dialog or top-level window a window belongs to.
+Window UiTopLevel(Window w);
+// The modal dialog on top (0 when none): only it and its children take user input.
+Window UiModalTop();
+// True when user input to w is allowed now (no modal dialog above it, no filtered loop elsewhere).
+bool UiAcceptsInput(Window w);
+// Window whose messages alone are delivered while a filtered loop runs (0 = all).
+Window UiLoopFilter();
+// Delivers posted messages (respecting the loop filter); returns how many.
+int DeliverPostedMessages();
+// A timer of the backend fired: queues its WM_TIMER unless one is pending.
+void UiTimerFired(Window w, unsigned id);
+// A registered icon, null when unknown.
+struct UiIcon {
+  std::string name;
+  int width, height;
+  std::vector<uint32_t> argb;
+};
+const UiIcon* UiFindIcon(const char* name);
+// Index where a sorted list inserts text (ignoring case, after equal rows).
+int UiSortedIndex(const std::vector<std::string>& rows, const std::string& text);
+// The cursor set last.
+Cursor UiCurrentCursor();
+// A monochrome cursor made by CreateMonoCursor.
+struct UiCursorImage {
+  int width, height, hotX, hotY;
+  std::vector<uint8_t> andMask, xorMask;
+};
+const UiCursorImage* UiFindCursor(Cursor c);
+
+// ---- What the user did (called by the backends; each returns 0, or -1 when refused) ---------------
+
+// Clicked a button (check boxes toggle, radio buttons check their group); BN_CLICKED.
+int UserClick(Window ctl);
+// Edited the text of an edit field or combo edit field; EN_CHANGE / CBN_EDITCHANGE.
+int UserEditText(Window ctl, const std::string& text);
+// Picked a row of a list or combo; LBN_SELCHANGE / CBN_SELCHANGE.
+int UserSelectRow(Window ctl, int row);
+// Double-clicked a row; LBN_DBLCLK / CBN_DBLCLK.
+int UserDoubleClickRow(Window ctl, int row);
+// Moved the focus to a control (0 = away from the dialog); EN_KILLFOCUS / EN_SETFOCUS.
+int UserFocus(Window dialog, Window ctl);
+// Chose a menu command of a dialog.
+int UserMenu(Window dialog, int id);
+// Pressed Escape in a dialog (IDCANCEL) or Enter (the default button's command).
+int UserKey(Window dialog, bool enter);
+// Closed a window (WM_CLOSE; a dialog that does not handle it gets IDCANCEL).
+int UserClose(Window w);
+// The window's frame moved or was resized on screen (WM_MOVE / WM_SIZE).
+void UserGeometry(Window w, const Rect& frame, bool minimized);
+// A mouse message in client pixels of w (the capture window gets it when set).
+int UserMouse(Window w, unsigned msg, unsigned keys, int x, int y);
+// Asks w to paint: background, then WM_PAINT to its procedure.
+void UserPaint(Window w);
