@@ -1,0 +1,146 @@
+// Each fault mode of the emulator shows on the line.
+#include <cstring>
+
+#include "tests/tools/emulator_fixture.h"
+
+namespace {
+
+Bytes Interleaved(const Bytes& reply, unsigned char between) {
+  Bytes out;
+  for (size_t i = 0; i < reply.size(); ++i) {
+    if (i) out.push_back(between);
+    out.push_back(reply[i]);
+  }
+  return out;
+}
+
+Bytes WithTail(Bytes reply, unsigned char tail) {
+  reply.back() = tail;
+  return reply;
+}
+
+EmulatorFaults Stray() { EmulatorFaults f; f.strayByte = true; return f; }
+EmulatorFaults Sensing() { EmulatorFaults f; f.activeSensing = true; return f; }
+EmulatorFaults BadTail() { EmulatorFaults f; f.badTail = true; return f; }
+EmulatorFaults StrayAndSensing() { EmulatorFaults f; f.strayByte = f.activeSensing = true; return f; }
+
+// A fault mode and the identity reply it turns out.
+struct ReplyFaultCase {
+  const char* name;
+  EmulatorFaults faults;
+  Bytes reply;
+};
+
+TEST_F(EmulatorTest, FaultModesReshapeTheReply) {
+  const ReplyFaultCase cases[] = {
+      {"none", EmulatorFaults{}, kIdentityReply},
+      {"stray byte", Stray(), Cat({0x55}, kIdentityReply)},
+      {"active sensing", Sensing(), Interleaved(kIdentityReply, 0xFE)},
+      {"bad tail", BadTail(), WithTail(kIdentityReply, 0x77)},
+      {"stray byte and active sensing", StrayAndSensing(), Interleaved(Cat({0x55}, kIdentityReply), 0xFE)},
+  };
+  for (const ReplyFaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetSynthEmulatorFaults(c.faults);
+    EXPECT_EQ(Exchange(kIdentityRequest, c.reply.size()), c.reply);
+  }
+}
+
+TEST_F(EmulatorTest, BadTailAlsoSpoilsDumpAndAcknowledgements) {
+  SetSynthEmulatorFaults(BadTail());
+  Bytes dump = Exchange(kDumpRequest, 194);
+  ASSERT_EQ(dump.size(), 194u);
+  EXPECT_NE(dump.back(), 0xF7);
+  EXPECT_EQ(Exchange(DumpMessage(TestImage()), 6), Cat(kKorgHead, {0x23, 0x77}));
+}
+
+// The first reply read after a silent request must be the answer to the next request.
+TEST_F(EmulatorTest, SilentModeAnswersNothing) {
+  EmulatorFaults silent;
+  silent.silent = true;
+  SetSynthEmulatorFaults(silent);
+  SendAndSettle(kIdentityRequest);
+  SendAndSettle(DumpMessage(TestImage()));
+  SendAndSettle({0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x03, 0xF7});
+  SetSynthEmulatorFaults(EmulatorFaults{});
+  Bytes reply = Exchange(kDumpRequest, 194);
+  ASSERT_EQ(reply.size(), 194u);
+  EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), Cat(kKorgHead, {0x40}));
+}
+
+// A write code the module answers with, and whether the slot then holds the edit buffer.
+struct WriteCase {
+  int code;
+  bool stored;
+};
+
+TEST_F(EmulatorTest, WriteReplyCodeAndStoring) {
+  const WriteCase cases[] = {{0x21, true}, {0x22, false}, {0x30, true}};
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetSynthEmulatorFaults(EmulatorFaults{});
+    Bytes image = TestImage();
+    image[20] = static_cast<unsigned char>(c.code);
+    ASSERT_EQ(Exchange(DumpMessage(image), 6), Cat(kKorgHead, {0x23, 0xF7}));
+    Bytes before(164);
+    EmulatorBankProgram(0, 7, before.data());
+    EmulatorFaults f;
+    f.writeReply = c.code;
+    SetSynthEmulatorFaults(f);
+    EXPECT_EQ(Exchange({0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x07, 0xF7}, 6),
+              Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
+    Bytes after(164);
+    EmulatorBankProgram(0, 7, after.data());
+    EXPECT_EQ(after, c.stored ? image : before);
+  }
+}
+
+// A load code the module answers with, and whether the edit buffer then holds the dump.
+struct LoadCase {
+  int code;
+  bool loaded;
+};
+
+TEST_F(EmulatorTest, LoadReplyCodeAndLoading) {
+  const LoadCase cases[] = {{0x23, true}, {0x24, false}, {0x31, true}};
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    Bytes start(164, 0x11);
+    SetEmulatorEditBuffer(start.data());
+    EmulatorFaults f;
+    f.loadReply = c.code;
+    SetSynthEmulatorFaults(f);
+    EXPECT_EQ(Exchange(DumpMessage(TestImage()), 6), Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
+    Bytes now(164);
+    EmulatorEditBuffer(now.data());
+    EXPECT_EQ(now, c.loaded ? TestImage() : start);
+  }
+}
+
+// Without the load acknowledgement the next reply on the line is the next request's.
+TEST_F(EmulatorTest, NoLoadAcknowledgementWhenTurnedOff) {
+  EmulatorFaults f;
+  f.ackLoad = false;
+  SetSynthEmulatorFaults(f);
+  SendAndSettle(DumpMessage(TestImage()));
+  Bytes now(164);
+  EmulatorEditBuffer(now.data());
+  EXPECT_EQ(now, TestImage());
+  EXPECT_EQ(Exchange(kIdentityRequest, kIdentityReply.size()), kIdentityReply);
+}
+
+TEST_F(EmulatorTest, RealPaceDeliversTheSameBytes) {
+  EmulatorFaults f;
+  f.realPace = true;
+  f.activeSensing = true;
+  SetSynthEmulatorFaults(f);
+  EXPECT_EQ(Exchange(kIdentityRequest, 2 * kIdentityReply.size() - 1), Interleaved(kIdentityReply, 0xFE));
+  SetEmulatorEditBuffer(TestImage().data());
+  f.activeSensing = false;
+  SetSynthEmulatorFaults(f);
+  Bytes reply = Exchange(kDumpRequest, 194);
+  ASSERT_EQ(reply.size(), 194u);
+  EXPECT_EQ(UnpackField(reply.data() + 5, 164), TestImage());
+}
+
+}  // namespace
