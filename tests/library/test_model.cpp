@@ -1,0 +1,244 @@
+// The library model: storing, replacing, deleting and renaming programs, cursors, name rules.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library/model.h"
+
+namespace {
+
+ProgramParams Params(std::uint8_t fill) {
+  ProgramParams p;
+  p.fill(fill);
+  return p;
+}
+
+// Names of the groups in list order.
+std::vector<std::string> Groups() {
+  std::vector<std::string> names;
+  FirstGroup();
+  while (const LibraryGroup* g = NextGroup()) names.push_back(g->name);
+  return names;
+}
+
+// Names of a group's programs in list order.
+std::vector<std::string> Programs(const std::string& group) {
+  std::vector<std::string> names;
+  if (FirstProgram(group) < 0) return names;
+  while (const LibraryEntry* e = NextProgram()) names.push_back(e->name);
+  return names;
+}
+
+class Model : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearLibrary(); }
+  void TearDown() override { ClearLibrary(); }
+  void Store(const std::string& group, const std::string& name, std::uint8_t fill = 0,
+             const std::string& comment = "") {
+    ProgramParams p = Params(fill);
+    ASSERT_EQ(StoreProgram(group, name, p.data(), comment), 0);
+  }
+};
+
+TEST_F(Model, StoringAnExistingNameReplacesInPlaceAndANewNameAppends) {
+  Store("Keys", "Piano", 1, "first");
+  Store("Keys", "Organ", 2);
+  Store("Keys", "Piano", 3, "second");
+  Store("Keys", "Clav", 4);
+  EXPECT_EQ(Programs("Keys"), (std::vector<std::string>{"Piano", "Organ", "Clav"}));
+  EXPECT_EQ(GetProgramParams("Keys", "Piano")[0], 3);
+  EXPECT_EQ(*GetProgramComment("Keys", "Piano"), "second");
+  EXPECT_EQ(GroupProgramCount("Keys"), 3);
+  EXPECT_EQ(LibraryProgramCount(), 3);
+}
+
+TEST_F(Model, StoringIntoAMissingGroupCreatesItAtTheTail) {
+  ASSERT_EQ(EnsureGroup("Pads"), 0);
+  Store("Bass", "Sub");
+  ASSERT_EQ(EnsureGroup("Pads"), 0);
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"Pads", "Bass"}));
+  EXPECT_EQ(LibraryGroupCount(), 2);
+}
+
+TEST_F(Model, DeletingTheLastProgramLeavesTheEmptyGroup) {
+  Store("Bass", "Sub");
+  EXPECT_EQ(DeleteProgram("Bass", "Sub"), 0);
+  EXPECT_EQ(GroupProgramCount("Bass"), 0);
+  EXPECT_EQ(LibraryGroupCount(), 1);
+  EXPECT_EQ(LibraryProgramCount(), 0);
+  EXPECT_EQ(DeleteProgram("Bass", "Sub"), -1);
+}
+
+TEST_F(Model, NamesAreCaseSensitive) {
+  Store("G", "Bass", 1);
+  Store("G", "bass", 2);
+  Store("g", "Bass", 3);
+  EXPECT_EQ(Programs("G"), (std::vector<std::string>{"Bass", "bass"}));
+  EXPECT_EQ(LibraryGroupCount(), 2);
+}
+
+// Names were looked up before being cut, so a long name stored twice gave two entries.
+TEST_F(Model, LongNamesAreCutBeforeTheyAreLookedUp) {
+  Store("Group name longer than 16", "Strings 1234", 1);
+  Store("Group name longer than 16", "Strings 1234", 2);
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"Group name longe"}));
+  EXPECT_EQ(Programs("Group name longe"), (std::vector<std::string>{"Strings 12"}));
+  EXPECT_EQ(LibraryProgramCount(), 1);
+  EXPECT_EQ(GetProgramParams("Group name longer than 16", "Strings 1234")[0], 2);
+  Store("G", "C", 0, std::string(50, 'c'));
+  EXPECT_EQ(*GetProgramComment("G", "C"), std::string(40, 'c'));
+}
+
+// Line ends in names made the written file unreadable; control bytes enter the model as blanks.
+TEST_F(Model, ControlBytesEnterTheModelAsBlanks) {
+  Store(std::string("Dr\nums", 6), std::string("K\0ck\r", 5), 0, "line\r\nend\t");
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"Dr ums"}));
+  EXPECT_EQ(Programs("Dr ums"), (std::vector<std::string>{"K ck "}));
+  EXPECT_EQ(*GetProgramComment("Dr ums", "K ck "), "line  end ");
+  EXPECT_EQ(RenameProgram("Dr ums", "K ck ", "Sn\x01re"), 0);
+  EXPECT_EQ(SetProgramComment("Dr ums", "Sn re", "a\x1f"), 0);
+  EXPECT_EQ(*GetProgramComment("Dr\nums", "Sn\x02re"), "a ");
+  ASSERT_EQ(EnsureGroup("\x7f\xe9\x80"), 0);  // bytes above the controls stay as they are
+  EXPECT_NE(FindGroup("\x7f\xe9\x80"), nullptr);
+}
+
+TEST_F(Model, RenameKeepsPlaceParamsAndCommentAndReplacesAHolderOfTheNewName) {
+  Store("G", "A", 1, "was A");
+  Store("G", "B", 2);
+  Store("G", "C", 3);
+  EXPECT_EQ(RenameProgram("G", "A", "Z"), 0);
+  EXPECT_EQ(Programs("G"), (std::vector<std::string>{"Z", "B", "C"}));
+  EXPECT_EQ(RenameProgram("G", "Z", "C"), 0);
+  EXPECT_EQ(Programs("G"), (std::vector<std::string>{"C", "B"}));
+  EXPECT_EQ(GetProgramParams("G", "C")[0], 1);
+  EXPECT_EQ(*GetProgramComment("G", "C"), "was A");
+  EXPECT_EQ(LibraryProgramCount(), 2);
+  EXPECT_EQ(RenameProgram("G", "missing", "X"), -1);
+  EXPECT_EQ(RenameProgram("H", "C", "X"), -1);
+}
+
+TEST_F(Model, MissingNamesChangeNothing) {
+  Store("G", "P");
+  EXPECT_EQ(FindGroup("H"), nullptr);
+  EXPECT_EQ(DeleteGroup("H"), -1);
+  EXPECT_EQ(GroupProgramCount("H"), -1);
+  EXPECT_EQ(ProgramExists("G", "Q"), 0);
+  EXPECT_EQ(ProgramExists("H", "P"), 0);
+  EXPECT_EQ(ProgramExists("G", "P"), 1);
+  EXPECT_EQ(SetProgramComment("G", "Q", "x"), -1);
+  EXPECT_EQ(GetProgramComment("G", "Q"), nullptr);
+  EXPECT_EQ(GetProgramParams("H", "P"), nullptr);
+  EXPECT_EQ(FirstProgram("H"), -1);
+  EXPECT_EQ(NextProgram(), nullptr);
+  EXPECT_EQ(LibraryProgramCount(), 1);
+}
+
+TEST_F(Model, DeleteGroupRemovesItsProgramsFromTheCount) {
+  Store("A", "1");
+  Store("B", "1");
+  Store("B", "2");
+  EXPECT_EQ(DeleteGroup("B"), 0);
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"A"}));
+  EXPECT_EQ(LibraryProgramCount(), 1);
+  EXPECT_EQ(LibraryGroupCount(), 1);
+}
+
+TEST_F(Model, CursorsRunNestedAndIndependently) {
+  Store("A", "1");
+  Store("A", "2");
+  Store("B", "3");
+  std::vector<std::string> seen;
+  FirstGroup();
+  while (const LibraryGroup* g = NextGroup()) {
+    ASSERT_EQ(FirstProgram(g->name), 0);
+    while (const LibraryEntry* e = NextProgram()) seen.push_back(g->name + "/" + e->name);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"A/1", "A/2", "B/3"}));
+  EXPECT_EQ(NextGroup(), nullptr);
+}
+
+// ClearLibrary wiped the file name and flags that only the file commands should set.
+TEST_F(Model, ClearLibraryEmptiesTheLibraryButKeepsTheFileState) {
+  Library.isOpen = true;
+  Library.isChanged = true;
+  Library.fileName = "/music/SOUNDS.5RW";
+  Library.hasFileName = true;
+  Store("A", "1");
+  Store("B", "2");
+  FirstGroup();
+  ASSERT_EQ(FirstProgram("A"), 0);
+  ClearLibrary();
+  EXPECT_EQ(LibraryGroupCount(), 0);
+  EXPECT_EQ(LibraryProgramCount(), 0);
+  EXPECT_EQ(NextGroup(), nullptr);
+  EXPECT_EQ(NextProgram(), nullptr);
+  FirstGroup();
+  EXPECT_EQ(NextGroup(), nullptr);
+  EXPECT_TRUE(Library.isOpen);
+  EXPECT_TRUE(Library.isChanged);
+  EXPECT_EQ(Library.fileName, "/music/SOUNDS.5RW");
+  EXPECT_TRUE(Library.hasFileName);
+}
+
+// Counts were 16-bit and wrapped negative past 32767 programs.
+TEST_F(Model, CountsGoPast32767) {
+  ProgramParams p = Params(0);
+  for (int i = 0; i < 40000; ++i) {
+    std::string name = std::to_string(i);
+    ASSERT_EQ(StoreProgram("G" + std::to_string(i / 1000), name, p.data(), ""), 0);
+  }
+  EXPECT_EQ(LibraryProgramCount(), 40000);
+  EXPECT_EQ(LibraryGroupCount(), 40);
+}
+
+TEST(NameRules, IsValidName) {
+  struct Case {
+    std::string text;
+    bool valid;
+  } cases[] = {
+      {"", false}, {"a\tb", false}, {"caf\xe9", false}, {" ", true},
+      {"x ", true}, {"\x7f", true},  {"\x1f", false},   {"Lead 1", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsValidName(c.text), c.valid) << c.text;
+}
+
+TEST(NameRules, Trimming) {
+  struct Case {
+    std::string text, trailing, leading;
+  } cases[] = {
+      {"  Pad  ", "  Pad", "Pad  "}, {"   ", "", ""}, {"", "", ""}, {"a\t ", "a\t", "a\t "},
+  };
+  for (const Case& c : cases) {
+    std::string t = c.text, l = c.text;
+    TrimTrailingSpaces(t);
+    TrimLeadingSpaces(l);
+    EXPECT_EQ(t, c.trailing) << c.text;
+    EXPECT_EQ(l, c.leading) << c.text;
+  }
+}
+
+TEST(NameRules, NameForSynth) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"Pad", "Pad       "},
+      {"a\x09z", "a z       "},
+      {"Strings 1234", "Strings 12"},
+      {"\xc1\x80x", "A x       "},  // bit 7 cleared, then controls blanked
+  };
+  for (const Case& c : cases) {
+    auto bytes = NameForSynth(c.name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.bytes) << c.name;
+  }
+}
+
+TEST(NameRules, NameFromSynth) {
+  const std::uint8_t strings[10] = {'S', 't', 'r', 'i', 'n', 'g', 's', ' ', ' ', ' '};
+  EXPECT_EQ(NameFromSynth(strings), "Strings");
+  const std::uint8_t full[10] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
+  EXPECT_EQ(NameFromSynth(full), "ABCDEFGHIJ");
+}
+
+}  // namespace
