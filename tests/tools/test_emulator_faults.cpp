@@ -68,52 +68,45 @@ TEST_F(EmulatorTest, SilentModeAnswersNothing) {
   EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), Cat(kKorgHead, {0x40}));
 }
 
-// A write code the module answers with, and whether the slot then holds the edit buffer.
-struct WriteCase {
-  int code;
-  bool stored;
-};
-
-TEST_F(EmulatorTest, WriteReplyCodeAndStoring) {
-  const WriteCase cases[] = {{0x21, true}, {0x22, false}, {0x30, true}};
-  for (const WriteCase& c : cases) {
-    SCOPED_TRACE(c.code);
-    SetSynthEmulatorFaults(EmulatorFaults{});
-    Bytes image = TestImage();
-    image[20] = static_cast<unsigned char>(c.code);
-    ASSERT_EQ(Exchange(DumpMessage(image), 6), Cat(kKorgHead, {0x23, 0xF7}));
-    Bytes before(164);
-    EmulatorBankProgram(0, 7, before.data());
-    EmulatorFaults f;
-    f.writeReply = c.code;
-    SetSynthEmulatorFaults(f);
-    EXPECT_EQ(Exchange({0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x07, 0xF7}, 6),
-              Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
-    Bytes after(164);
-    EmulatorBankProgram(0, 7, after.data());
-    EXPECT_EQ(after, c.stored ? image : before);
-  }
+Bytes EditBufferNow() {
+  Bytes b(164);
+  EmulatorEditBuffer(b.data());
+  return b;
 }
 
-// A load code the module answers with, and whether the edit buffer then holds the dump.
-struct LoadCase {
+Bytes SlotA7() {
+  Bytes b(164);
+  EmulatorBankProgram(0, 7, b.data());
+  return b;
+}
+
+// A program write (into A7) or a program dump, the code the module is told to answer it with,
+// and whether the module then takes the data (slot A7 or the edit buffer holds it).
+struct AckCase {
+  const char* name;
+  bool write;
   int code;
-  bool loaded;
+  bool taken;
 };
 
-TEST_F(EmulatorTest, LoadReplyCodeAndLoading) {
-  const LoadCase cases[] = {{0x23, true}, {0x24, false}, {0x31, true}};
-  for (const LoadCase& c : cases) {
-    SCOPED_TRACE(c.code);
-    Bytes start(164, 0x11);
-    SetEmulatorEditBuffer(start.data());
+TEST_F(EmulatorTest, AcknowledgementCodesAndWhetherTheDataIsTaken) {
+  const AckCase cases[] = {
+      {"write ok", true, 0x21, true},           {"write protected", true, 0x22, false},
+      {"write unexpected code", true, 0x30, true}, {"load ok", false, 0x23, true},
+      {"load error", false, 0x24, false},       {"load unexpected code", false, 0x31, true},
+  };
+  for (const AckCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes image = TestImage();
+    image[20] = static_cast<unsigned char>(c.code);
     EmulatorFaults f;
-    f.loadReply = c.code;
+    (c.write ? f.writeReply : f.loadReply) = c.code;
     SetSynthEmulatorFaults(f);
-    EXPECT_EQ(Exchange(DumpMessage(TestImage()), 6), Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
-    Bytes now(164);
-    EmulatorEditBuffer(now.data());
-    EXPECT_EQ(now, c.loaded ? TestImage() : start);
+    Bytes before = c.write ? SlotA7() : EditBufferNow();
+    if (c.write) SetEmulatorEditBuffer(image.data());
+    Bytes message = c.write ? Bytes{0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x07, 0xF7} : DumpMessage(image);
+    EXPECT_EQ(Exchange(message, 6), Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
+    EXPECT_EQ(c.write ? SlotA7() : EditBufferNow(), c.taken ? image : before);
   }
 }
 
@@ -123,9 +116,7 @@ TEST_F(EmulatorTest, NoLoadAcknowledgementWhenTurnedOff) {
   f.ackLoad = false;
   SetSynthEmulatorFaults(f);
   SendAndSettle(DumpMessage(TestImage()));
-  Bytes now(164);
-  EmulatorEditBuffer(now.data());
-  EXPECT_EQ(now, TestImage());
+  EXPECT_EQ(EditBufferNow(), TestImage());
   EXPECT_EQ(Exchange(kIdentityRequest, kIdentityReply.size()), kIdentityReply);
 }
 

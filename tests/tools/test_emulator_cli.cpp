@@ -1,0 +1,88 @@
+// The command-line emulator: prints its device, serves with the chosen faults, stops on SIGTERM.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/tools/emulator_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+};
+
+// Starts the emulator program with one option, its stdout on a pipe.
+Child Spawn(const char* option) {
+  Child c;
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return c;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>(QUAVELLE_EMULATOR_PROGRAM), const_cast<char*>(option), nullptr};
+  if (posix_spawn(&c.pid, QUAVELLE_EMULATOR_PROGRAM, &actions, nullptr, argv, environ) != 0) c.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  c.out = fdopen(pipeFds[0], "r");
+  return c;
+}
+
+int ExitCode(Child& c) {
+  int status = 0;
+  waitpid(c.pid, &status, 0);
+  fclose(c.out);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EmulatorProgram, ServesWithFaultOptionUntilTerminated) {
+  Child c = Spawn("--stray-byte");
+  ASSERT_GT(c.pid, 0);
+  char line[256] = "";
+  ASSERT_NE(fgets(line, sizeof line, c.out), nullptr);
+  std::string device(line);
+  ASSERT_EQ(device.back(), '\n');
+  device.pop_back();
+
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, kIdentityRequest.data(), kIdentityRequest.size()), 6);
+  Bytes expected = Cat({0x55}, kIdentityReply);
+  Bytes got;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
+  while (got.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+    pollfd p = {fd, POLLIN, 0};
+    unsigned char buf[64];
+    ssize_t n = poll(&p, 1, 50) > 0 ? read(fd, buf, sizeof buf) : 0;
+    if (n > 0) got.insert(got.end(), buf, buf + n);
+  }
+  close(fd);
+  EXPECT_EQ(got, expected);
+
+  kill(c.pid, SIGTERM);
+  EXPECT_EQ(ExitCode(c), 0);
+}
+
+// An option and the exit code of a run that ends by itself.
+struct ExitCase {
+  const char* option;
+  int code;
+};
+
+TEST(EmulatorProgram, HelpAndUnknownOptions) {
+  for (const ExitCase& e : {ExitCase{"--help", 0}, ExitCase{"--frobnicate", 2}}) {
+    SCOPED_TRACE(e.option);
+    Child c = Spawn(e.option);
+    ASSERT_GT(c.pid, 0);
+    EXPECT_EQ(ExitCode(c), e.code);
+  }
+}
+
+}  // namespace
