@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/msgbox.h"  // IDOK, IDCANCEL: the ids of OK and Cancel buttons too
+
 // A window: a dialog, a control inside a dialog, or a custom painted window. 0 = none.
 using Window = int;
 

@@ -32,7 +32,8 @@ struct UiNode {
   int selection = -1;
   bool colored = false;
   ControlColor color{};
-  Rect rect{};  // top level: frame on screen; child: in its parent's client pixels
+  Rect rect{};    // top level: frame on screen; child: in its parent's client pixels
+  Rect client{};  // top level: client area on screen (the frame without decorations)
   const DialogTemplate* tpl = nullptr;
   DialogProc dialogProc = nullptr;
   WindowProc windowProc = nullptr;
@@ -107,6 +108,20 @@ struct UiBackend {
 
 // ---- Model ----------------------------------------------------------------------------------------
 
+// The installed backend.
+extern UiBackend g_uiBackend;
+// Forgets every window.
+void UiClearModel();
+// Builds a dialog with its controls from a template (placed, view created; no messages yet).
+Window UiBuildDialog(const DialogTemplate& tpl, Window owner, DialogProc proc);
+// Builds a custom window (view created; no messages yet).
+Window UiBuildCustom(const CustomWindowSpec& spec);
+// Selects a row of a list or combo node (a combo's edit field follows); -1 when out of range.
+int UiSelect(UiNode& n, int index);
+// Combo kinds, and combos with an edit field.
+bool UiIsCombo(ControlKind k);
+bool UiHasEditField(ControlKind k);
+
 // Installs a backend and clears every window, message, timer and cursor of the model.
 void UiReset(const UiBackend& backend);
 // The node of a live window, null when none.
@@ -123,6 +138,12 @@ Window UiModalTop();
 bool UiAcceptsInput(Window w);
 // Window whose messages alone are delivered while a filtered loop runs (0 = all).
 Window UiLoopFilter();
+// Clears capture, cursor and painting state.
+void UiResetPaint();
+// The window asked when the session ends, 0 when none.
+Window UiSessionWindow();
+// True when a posted message could be delivered now (loop filter respected).
+bool UiHasDeliverable();
 // Delivers posted messages (respecting the loop filter); returns how many.
 int DeliverPostedMessages();
 // A timer of the backend fired: queues its WM_TIMER unless one is pending.
@@ -134,6 +155,10 @@ struct UiIcon {
   std::vector<uint32_t> argb;
 };
 const UiIcon* UiFindIcon(const char* name);
+// Width of the frame a custom window draws inside its rectangle (border, dialog frame).
+int UiFrameWidth(unsigned style);
+// Sends a message to a window's procedure and returns its result (0 for plain controls).
+intptr_t UiSend(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Index where a sorted list inserts text (ignoring case, after equal rows).
 int UiSortedIndex(const std::vector<std::string>& rows, const std::string& text);
 // The cursor set last.
@@ -163,8 +188,8 @@ int UserMenu(Window dialog, int id);
 int UserKey(Window dialog, bool enter);
 // Closed a window (WM_CLOSE; a dialog that does not handle it gets IDCANCEL).
 int UserClose(Window w);
-// The window's frame moved or was resized on screen (WM_MOVE / WM_SIZE).
-void UserGeometry(Window w, const Rect& frame, bool minimized);
+// The window's frame or client area moved or changed size on screen (WM_MOVE / WM_SIZE).
+void UserGeometry(Window w, const Rect& frame, const Rect& client, bool minimized);
 // A mouse message in client pixels of w (the capture window gets it when set).
 int UserMouse(Window w, unsigned msg, unsigned keys, int x, int y);
 // Asks w to paint: background, then WM_PAINT to its procedure.

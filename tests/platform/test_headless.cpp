@@ -1,0 +1,303 @@
+// The headless backend driven end to end through a small dialog, as a test-writing user would.
+#include "platform/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_log;  // what the dialog procedure saw
+
+std::string Note(int id, unsigned code) { return "cmd " + std::to_string(id) + " " + std::to_string(code); }
+
+const ControlTemplate kSampleControls[] = {
+    {ControlKind::TextLeft, -1, "&Name:", 4, 4, 30, 8, 0},
+    {ControlKind::Edit, 101, "", 40, 4, 60, 12, kTabStop | kBorder | kAutoHScroll},
+    {ControlKind::CheckBox, 103, "&Loud", 4, 20, 40, 10, kTabStop},
+    {ControlKind::GroupBox, 110, "&Port", 4, 32, 80, 30, 0},
+    {ControlKind::RadioButton, 104, "One", 8, 40, 30, 10, kTabStop | kGroup},
+    {ControlKind::RadioButton, 105, "Two", 40, 40, 30, 10, 0},
+    {ControlKind::RadioButton, 108, "Other", 8, 50, 30, 10, kGroup},
+    {ControlKind::ListBox, 106, "", 4, 64, 60, 40, kTabStop | kSorted | kNotify | kBorder},
+    {ControlKind::ComboSimple, 107, "", 70, 64, 60, 40, kTabStop | kSorted},
+    {ControlKind::DefPushButton, IDOK, "OK", 110, 4, 40, 12, kTabStop},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 110, 20, 40, 12, kTabStop},
+    {ControlKind::PushButton, 109, "&Nested", 110, 36, 40, 12, kTabStop},
+};
+const DialogTemplate kSample = {"Sample", "Sample", 10, 10, 160, 110, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
+                                "Arial", 8, nullptr, kSampleControls, 12};
+const DialogTemplate kInner = {"Inner", "Inner", 10, 10, 100, 40, kDlgCaption, nullptr, 0, nullptr, kSampleControls + 9, 2};
+
+int SampleProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  switch (msg) {
+    case WM_INITDIALOG:
+      g_log.push_back("init");
+      SetControlText(w, 101, "preset");  // the program's own fill: no notification
+      ListAddString(w, 106, "x");
+      return 1;
+    case WM_COMMAND:
+      g_log.push_back(Note(static_cast<int>(wp), CommandCode(lp)));
+      if (wp == IDOK) EndDialog(w, 0);
+      if (wp == IDCANCEL) EndDialog(w, 1);
+      if (wp == 109) EndDialog(w, RunModalDialog(kInner, w, SampleProc));
+      return 1;
+    case WM_USER:
+    case WM_USER + 1:
+    case WM_USER + 2:
+      g_log.push_back("user " + std::to_string(msg - WM_USER) + " " + std::to_string(wp));
+      if (msg == WM_USER && wp == 0) PostMessage(w, WM_USER + 2, 9, 0);
+      return 1;
+    case WM_TIMER:
+      g_log.push_back("timer " + std::to_string(wp));
+      return 1;
+  }
+  return 0;
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitHeadlessPlatform();
+    g_log.clear();
+  }
+};
+
+TEST_F(Headless, TypeThenOkEndsWithZeroAndSeesOnlyUserChanges) {
+  std::string typed;
+  HeadlessOnDialog("sample", [&](Window w) {
+    EXPECT_EQ(GetControlText(w, 101), "preset");
+    EXPECT_EQ(HeadlessType(w, 101, "Piano"), 0);
+    typed = GetControlText(w, 101);
+    EXPECT_EQ(HeadlessPress(w, IDOK), 0);
+  });
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 0);
+  EXPECT_EQ(typed, "Piano");
+  std::vector<std::string> want = {"init", Note(101, EN_SETFOCUS), Note(101, EN_CHANGE), Note(101, EN_KILLFOCUS),
+                                   Note(IDOK, BN_CLICKED)};
+  EXPECT_EQ(g_log, want);
+}
+
+TEST_F(Headless, CancelAndEscapeAndCloseReturnOne) {
+  HeadlessOnDialog("Sample", [](Window w) { HeadlessPress(w, IDCANCEL); });
+  HeadlessOnDialog("Sample", [](Window w) { HeadlessKey(w, false); });
+  HeadlessOnDialog("Sample", [](Window w) { HeadlessClose(w); });
+  HeadlessOnDialog("Sample", [](Window w) { HeadlessKey(w, true); });  // Enter = default button OK
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 1);
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 1);
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 1);
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 0);
+}
+
+TEST_F(Headless, ScriptThatNeverEndsTheDialogReturnsOne) {
+  bool ran = false;
+  HeadlessOnDialog("Sample", [&](Window w) { ran = HeadlessType(w, 101, "x") == 0; });
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 1);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 1);  // no script at all
+  EXPECT_EQ(HeadlessDialogsOpened(), (std::vector<std::string>{"Sample", "Sample"}));
+  EXPECT_EQ(HeadlessFindDialog("Sample"), 0);  // destroyed when it returned
+}
+
+TEST_F(Headless, NestedModalReturnsThroughTheOuterOneAndBlocksIt) {
+  Window outer = 0;
+  int blocked = 0;
+  HeadlessOnDialog("Sample", [&](Window w) {
+    outer = w;
+    HeadlessPress(w, 109);
+  });
+  HeadlessOnDialog("Inner", [&](Window w) {
+    blocked = HeadlessPress(outer, IDOK);  // the outer dialog is under a modal one
+    EXPECT_NE(HeadlessFindDialog("Sample"), 0);
+    EndDialog(w, 7);
+  });
+  EXPECT_EQ(RunModalDialog(kSample, 0, SampleProc), 7);
+  EXPECT_EQ(blocked, -1);
+}
+
+TEST_F(Headless, ProgramChangesSendNoNotification) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  g_log.clear();
+  SetControlText(w, 101, "a");
+  CheckButton(w, 103, 1);
+  ListAddString(w, 106, "b");
+  ListSetSelection(w, 106, 0);
+  ListSetSelection(w, 107, -1);
+  CheckRadioButton(w, 104, 108, 105);
+  EXPECT_TRUE(g_log.empty());
+  ShowWindow(w, true);
+  EXPECT_EQ(HeadlessPick(w, 106, 1), 0);
+  EXPECT_EQ(HeadlessPress(w, 103), 0);
+  EXPECT_EQ(IsButtonChecked(w, 103), 0);  // the click toggled it back
+  EXPECT_EQ(g_log.back(), Note(103, BN_CLICKED));
+  EXPECT_EQ(g_log[g_log.size() - 2], Note(106, LBN_SELCHANGE));
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, RadioButtonsAreExclusiveWithinTheirGroupOnly) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  ShowWindow(w, true);
+  CheckButton(w, 108, 1);
+  HeadlessPress(w, 104);
+  HeadlessPress(w, 105);
+  EXPECT_EQ(IsButtonChecked(w, 104), 0);
+  EXPECT_EQ(IsButtonChecked(w, 105), 1);
+  EXPECT_EQ(IsButtonChecked(w, 108), 1);  // another group
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, SortedListsIgnoreCaseAndKeepTheSelectionOnItsRow) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  ListReset(w, 106);
+  for (const char* s : {"beta", "Alpha", "gamma", "alpha"}) ListAddString(w, 106, s);
+  std::vector<std::string> rows;
+  for (int i = 0; i < ListCount(w, 106); ++i) rows.push_back(ListGetText(w, 106, i));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "alpha", "beta", "gamma"}));
+  EXPECT_EQ(ListFindExact(w, 106, "ALPHA"), 0);
+  EXPECT_EQ(ListFindExact(w, 106, "alpha", 0), 1);
+  EXPECT_EQ(ListFindExact(w, 106, "alp"), -1);
+  ListSetSelection(w, 106, 2);
+  ListAddString(w, 106, "aardvark");
+  EXPECT_EQ(ListGetText(w, 106, ListGetSelection(w, 106)), "beta");
+  EXPECT_EQ(ListDeleteString(w, 106, 3), 4);
+  EXPECT_EQ(ListGetSelection(w, 106), -1);
+  EXPECT_EQ(ListDeleteString(w, 106, 9), -1);
+  // A simple combo's edit field shows the picked row.
+  ListAddString(w, 107, "Strings");
+  ListSetSelection(w, 107, 0);
+  EXPECT_EQ(GetControlText(w, 107), "Strings");
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, PostedMessagesArriveInOrderAfterTheCurrentOne) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  g_log.clear();
+  PostMessage(w, WM_USER, 0, 0);  // posts WM_USER+2 while handled
+  PostMessage(w, WM_USER + 1, 1, 0);
+  PostMessage(w, WM_USER + 1, 2, 0);
+  EXPECT_TRUE(g_log.empty());
+  EXPECT_EQ(HeadlessPump(), 4);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"user 0 0", "user 1 1", "user 1 2", "user 2 9"}));
+  PostMessage(w, WM_USER + 1, 3, 0);
+  DestroyWindow(w);
+  EXPECT_EQ(HeadlessPump(), 0);  // a destroyed window's messages are gone
+}
+
+TEST_F(Headless, TimersFireOncePerPeriodAndStopWhenKilled) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  g_log.clear();
+  SetTimer(w, 5, 100);
+  HeadlessAdvanceTime(350);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"timer 5", "timer 5", "timer 5"}));
+  KillTimer(w, 5);
+  HeadlessAdvanceTime(1000);
+  EXPECT_EQ(g_log.size(), 3u);
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, MessageLoopRunsUntilItsFlagClears) {
+  static bool running;
+  static Window win;
+  running = true;
+  win = CreateModelessDialog(kSample, 0, [](Window w, unsigned msg, uintptr_t wp, intptr_t lp) -> int {
+    if (msg == WM_TIMER) running = false;
+    return SampleProc(w, msg, wp, lp);
+  });
+  PostMessage(win, WM_USER + 1, 4, 0);
+  SetTimer(win, 1, 5000);
+  g_log.clear();
+  RunMessageLoop(running);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"user 1 4", "timer 1"}));
+}
+
+TEST_F(Headless, FileDialogsAnswerFromTheQueue) {
+  const FileFilter filters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
+  FileDialogSpec save = {"Quavelle - Save file as", filters, 1, "5RW", true};
+  FileDialogSpec open = {"Quavelle - Open File", filters, 1, "5RW", false};
+  std::string path = "old";
+  HeadlessAnswerFile("/tmp/lib");
+  HeadlessAnswerFile("/tmp/x.dir/lib.5rw");
+  HeadlessCancelFile();
+  EXPECT_EQ(ChooseFile(0, save, path), 0);
+  EXPECT_EQ(path, "/tmp/lib.5RW");  // the default extension goes onto a bare name
+  EXPECT_EQ(ChooseFile(0, save, path), 0);
+  EXPECT_EQ(path, "/tmp/x.dir/lib.5rw");
+  EXPECT_EQ(ChooseFile(0, open, path), 1);
+  EXPECT_EQ(path, "");
+  EXPECT_EQ(ChooseFile(0, open, path), 1);  // nothing queued: cancelled
+  EXPECT_EQ(HeadlessFileDialogTitles().size(), 4u);
+  EXPECT_EQ(HeadlessFileDialogTitles()[0], "Quavelle - Save file as");
+}
+
+TEST_F(Headless, DisabledAndHiddenControlsRefuseTheUser) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  ShowWindow(w, true);
+  EnableControl(w, 103, false);
+  ShowControl(w, 101, false);
+  EXPECT_EQ(HeadlessPress(w, 103), -1);
+  EXPECT_EQ(HeadlessType(w, 101, "x"), -1);
+  EXPECT_EQ(HeadlessPress(w, 999), -1);
+  LimitControlText(w, 107, 3);
+  EXPECT_EQ(HeadlessType(w, 107, "Strings"), 0);
+  EXPECT_EQ(GetControlText(w, 107), "Str");
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, PositionsOffTheScreenAreCentred) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  ShowWindow(w, true);
+  Rect r = GetWindowRect(w);
+  int width = r.right - r.left;
+  EXPECT_EQ(SetWindowPos(w, 100, 50), 0);
+  EXPECT_EQ(GetWindowRect(w).left, 100);
+  EXPECT_EQ(SetWindowPos(w, -30, 50), 1);
+  EXPECT_EQ(GetWindowRect(w).left, (1024 - width) / 2);
+  HeadlessMinimize(w, true);
+  EXPECT_TRUE(IsMinimized(w));
+  DestroyWindow(w);
+}
+
+// A custom window: painting records its steps, capture routes the mouse to it.
+intptr_t GraphProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  if (msg == WM_PAINT) {
+    Canvas c = BeginPaint(w);
+    SelectPen(c, {Rgb(0, 0, 255), PenStyle::Solid});
+    MoveTo(c, 1, 2);
+    LineTo(c, 30, 4);
+    DrawRectangle(c, 5, 5, 10, 10);
+    EndPaint(w, c);
+    return 1;
+  }
+  if (msg == WM_LBUTTONDOWN) SetCapture(w);
+  if (msg >= WM_MOUSEMOVE && msg <= WM_LBUTTONUP)
+    g_log.push_back("mouse " + std::to_string(msg) + " " + std::to_string(PointX(lp)) + "," + std::to_string(PointY(lp)));
+  if (msg == WM_LBUTTONUP) ReleaseCapture();
+  return DefWindowProc(w, msg, wp, lp);
+}
+
+TEST_F(Headless, CustomWindowPaintsAndCapturesTheMouse) {
+  Window dlg = CreateModelessDialog(kSample, 0, SampleProc);
+  ShowWindow(dlg, true);
+  Window g = CreateCustomWindow({"Envelope", "", kWinChild | kWinVisible | kWinBorder, 10, 10, 50, 40, dlg, 0, GraphProc,
+                                 {Rgb(255, 255, 255), nullptr}});
+  EXPECT_EQ(GetClientRect(g).right, 48);
+  std::vector<DrawOp> ops = HeadlessPaint(g);
+  ASSERT_EQ(ops.size(), 3u);
+  EXPECT_EQ(ops[0].kind, DrawOp::Fill);  // the background first
+  EXPECT_EQ(ops[1].kind, DrawOp::Line);
+  EXPECT_EQ(ops[1].pen.color, Rgb(0, 0, 255));
+  EXPECT_EQ(ops[1].x0 * 100 + ops[1].y0, 102);
+  EXPECT_EQ(ops[2].kind, DrawOp::Rectangle);
+  g_log.clear();
+  HeadlessMouse(g, WM_LBUTTONDOWN, 3, 3, MK_LBUTTON);
+  HeadlessMouse(dlg, WM_MOUSEMOVE, 0, 0);  // outside the graph, still captured by it
+  HeadlessMouse(dlg, WM_LBUTTONUP, 0, 0);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"mouse 513 3,3", "mouse 512 -11,-11", "mouse 514 -11,-11"}));
+  EXPECT_EQ(GetCapture(), 0);
+  DestroyWindow(dlg);
+  EXPECT_FALSE(IsWindow(g));
+}
+
+}  // namespace
