@@ -40,13 +40,15 @@ const char* SynthPortDevice(int port) {
 }
 
 int OpenSynthPort(int port, int inputDevice, int outputDevice) {
+  // A serial port still open would hold its lock against this very open.
+  SerialClose(g_serial);
+  g_serial = -1;
+  g_inputHead = g_inputTail = 0;
   g_transport = port;
   if (port == kPortMidiDriver) {
     OpenMidiDriver(inputDevice, outputDevice);  // reports its own failures
     return 0;
   }
-  g_inputHead = g_inputTail = 0;
-  g_serial = -1;
   if (port < kPortCom1 || port > kPortCom4) return -1;
   int error = 0;
   int handle = SerialOpen(SynthPortDevice(port), &error);

@@ -51,18 +51,20 @@ void SendBytes(std::initializer_list<int> bytes) {
 }
 
 // The image of a name and parameter block as the synthesizer takes it.
-void BuildImage(std::string_view name, const std::uint8_t* params, unsigned char* image) {
+ProgramData BuildImage(std::string_view name, const std::uint8_t* params) {
+  ProgramData image;
   auto synthName = NameForSynth(name);
-  std::memcpy(image, synthName.data(), kProgramNameLength);
-  std::memcpy(image + kProgramNameLength, params, kParamBytes);
+  std::memcpy(image.name, synthName.data(), kProgramNameLength);
+  std::memcpy(image.params, params, kParamBytes);
+  return image;
 }
 
 // The dump that SendProgramData and WriteProgram share: header, packed image, end of exclusive.
-void SendDump(const unsigned char* image) {
+void SendDump(const ProgramData& image) {
   SetSynthMode(kModePlay);
   ShortPause();
   RunScript(g_dumpHeader, nullptr, 0);
-  PackSevenBit(kProgramBytes, image);
+  PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&image));
   SynthWriteByte(0xF7);
 }
 
@@ -145,7 +147,7 @@ void PackSevenBit(int count, const unsigned char* bytes) {
   }
 }
 
-int SendProgramData(const unsigned char* image) {
+int SendProgramData(const ProgramData& image) {
   if (ExchangeBusy()) return kExchangeBusy;
   // The load acknowledgement is not awaited; the next exchange's input flush discards it.
   SendDump(image);
@@ -154,13 +156,12 @@ int SendProgramData(const unsigned char* image) {
 
 int SendPatchToSynth(std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return kExchangeBusy;
-  unsigned char image[kProgramBytes];
-  BuildImage(name, params, image);
+  ProgramData image = BuildImage(name, params);
   SetSynthMode(kModePlay);
   return SendProgramData(image);
 }
 
-int WriteProgram(int slot, const unsigned char* image) {
+int WriteProgram(int slot, const ProgramData& image) {
   if (ExchangeBusy()) return -3;
   if (slot < 0 || slot >= kPresetSlots) {
     ShowMessageBox("Preset slot out of range.", "", MB_OK | MB_ICONEXCLAMATION);
@@ -179,8 +180,7 @@ int WriteProgram(int slot, const unsigned char* image) {
 
 int WritePatchToSynth(int slot, std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return -1;
-  unsigned char image[kProgramBytes];
-  BuildImage(name, params, image);
+  ProgramData image = BuildImage(name, params);
   SetSynthMode(kModePlay);
   int r = WriteProgram(slot, image);
   const char* text = nullptr;

@@ -2,8 +2,8 @@
 // selection, parameter changes, fetching, sending and writing programs.
 //
 // Each operation is a fixed sequence of script runs (link/engine.h) and raw MIDI bytes on global
-// channel 1. A program image is the 164-byte unpacked program: 10 name bytes, then the parameter
-// block; on the wire it travels 7-bit packed as 188 bytes. An operation asked for while another
+// channel 1. A program image is a ProgramData: 10 name bytes, then the parameter block; on the
+// wire it travels 7-bit packed as 188 bytes. An operation asked for while another
 // exchange is in progress (its box is shown) does nothing and returns kExchangeBusy.
 #pragma once
 
@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "editor/program_table.h"
 #include "library/model.h"
 
-inline constexpr int kProgramBytes = kProgramNameLength + kParamBytes;  // 164
+inline constexpr int kProgramBytes = sizeof(ProgramData);  // 164
 inline constexpr int kPackedProgramBytes = 188;
 inline constexpr int kProgramBufferBytes = kPackedProgramBytes + 1;  // what a fetch needs
 inline constexpr int kModePlay = 2;
@@ -48,13 +49,13 @@ int SendParameterChange(int parameter, int value);
 int FetchCurrentProgram(unsigned char* buffer, int size);
 // The name of the program in the edit buffer, trailing blanks removed; 0, or -1.
 int FetchSynthProgramName(std::string* name);
-// Sends a 164-byte image into the edit buffer, leaving edit mode; the final mode change's result.
-int SendProgramData(const unsigned char* image);
+// Sends an image into the edit buffer, leaving edit mode; the final mode change's result.
+int SendProgramData(const ProgramData& image);
 // Sends a name (made into synthesizer form) and kParamBytes parameter bytes into the edit buffer.
 int SendPatchToSynth(std::string_view name, const std::uint8_t* params);
 // Dumps an image and stores it in preset slot 0 to 99: 0, -1 load error, -2 write-protected,
 // -3 exchange failed, -10 unexpected reply.
-int WriteProgram(int slot, const unsigned char* image);
+int WriteProgram(int slot, const ProgramData& image);
 // WriteProgram of a name and parameter bytes, each refusal reported in a box; 0, or -1.
 int WritePatchToSynth(int slot, std::string_view name, const std::uint8_t* params);
 // Sends count bytes 7-bit packed: per group of seven a high-bits byte, then the low seven bits.

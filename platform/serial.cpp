@@ -168,8 +168,8 @@ int SerialWaitReadable(int port, int timeoutMs) {
   int r = poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs);
   if (r < 0) return errno == EINTR ? 0 : (p->broken = true, -1);
   if (r == 0) return 0;
-  if (pfd.revents & POLLIN) return 1;
-  p->broken = true;  // hang-up or error without data: the device is gone
+  if (!(pfd.revents & (POLLERR | POLLHUP | POLLNVAL))) return 1;
+  p->broken = true;  // hang-up or error: the device is gone, whatever it still held
   return -1;
 }
 
