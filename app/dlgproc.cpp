@@ -1,0 +1,137 @@
+// The one dialog procedure of the main window and the shell's modal dialogs, modal dialogs by
+// number, the exit check and the teardown of the windows.
+#include <string>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "library/filecmds.h"
+#include "library/model.h"
+#include "platform/msgbox.h"
+#include "resources/resources.h"
+
+Window MainWindow = 0;
+int16_t CurrentDialog = 0;
+Window CurrentDialogWindow = 0;
+bool LoopRunning = false;
+
+namespace {
+// The read-only fields of the main window, drawn black on cyan.
+constexpr int kCyanFields[] = {301, 303, 305, 306, 307, 322};
+
+int ColorMainField(ControlColor* color) {
+  for (int id : kCyanFields)
+    if (color->id == id) {
+      color->text = Rgb(0, 0, 0);
+      color->background = Rgb(0, 255, 255);
+      return 1;
+    }
+  return 0;
+}
+
+// Close and end-of-session requests for the main window. While a modal dialog is open above the
+// main window (CurrentDialog is not the main window), the request is refused: ending the program
+// from inside a nested dialog would pull the main window out from under that dialog, and treating
+// it as the dialog's Cancel would leave the program running without its main window. The user
+// finishes the dialog first; nothing is lost either way.
+int MainWindowClose(unsigned msg) {
+  if (CurrentDialog != kDlgMain) return 1;
+  if (msg == WM_CLOSE) {
+    if (ConfirmExit(1)) DestroyAllWindows();
+    return 1;
+  }
+  if (!ConfirmExit(0)) return 1;  // the session may not end
+  DestroyAllWindows();
+  return 0;
+}
+
+int DispatchCommand(Window w, int dialog, int id, unsigned code) {
+  // Enter and Escape in the main window arrive as ids 1 and 2; they must not end the main window's
+  // dialog (the program would run on without it), so the main window ignores them.
+  if (dialog == kDlgMain) return (id == IDOK || id == IDCANCEL) ? 1 : MainWindowCommand(id, code);
+  if (id == IDOK) {
+    int (*accept)() = DialogTable[dialog].accept;
+    if (!accept || accept()) EndDialog(w, 0);
+    return 1;
+  }
+  if (id == IDCANCEL) {
+    EndDialog(w, 1);
+    return 1;
+  }
+  int (*command)(int, unsigned) = DialogTable[dialog].command;
+  return command ? command(id, code) : 0;
+}
+}  // namespace
+
+int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+  CurrentDialogWindow = w;
+  if (CurrentDialog == kDlgMain) MainWindow = w;
+  // Which dialog this window is: the main window keeps being the main window while a modal
+  // dialog is open, so its messages never reach the modal dialog's handlers.
+  bool isMain = w == MainWindow && MainWindow != 0;
+  int dialog = isMain ? int(kDlgMain) : int(CurrentDialog);
+  if (dialog < 0 || dialog >= kDialogCount) return 0;
+
+  switch (msg) {
+    case WM_MOVE:
+      if (isMain && !IsMinimized(w)) {
+        Rect r = GetWindowRect(w);
+        Settings[kMainLeft] = int16_t(r.left);
+        Settings[kMainTop] = int16_t(r.top);
+      }
+      return 1;
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+      if (isMain) return MainWindowClose(msg);
+      EndDialog(w, 1);
+      return 1;
+    case WM_CTLCOLOR:
+      return isMain ? ColorMainField(reinterpret_cast<ControlColor*>(wparam)) : 0;
+    case WM_INITDIALOG:
+      if (DialogTable[dialog].init) DialogTable[dialog].init();
+      return 1;
+    case WM_COMMAND: {
+      int id = lparam != 0 ? int(lparam & 0xFFFF) : int(wparam);
+      unsigned code = lparam != 0 ? CommandCode(lparam) : 0;
+      return DispatchCommand(w, dialog, id, code);
+    }
+    default:
+      return 0;
+  }
+}
+
+int RunDialog(Window owner, int number) {
+  const DialogTemplate* tpl =
+      number >= 0 && number < kDialogCount ? FindDialogTemplate(DialogTable[number].resource) : nullptr;
+  if (!tpl) {  // a table fault: reported with an empty caption, and the dialog counts as cancelled
+    ShowMessageBox("Dialog " + std::to_string(number) + " has no template.", "", MB_OK);
+    return 1;
+  }
+  int16_t savedDialog = CurrentDialog;
+  Window savedWindow = CurrentDialogWindow;
+  if (!owner) owner = CurrentDialogWindow;
+  CurrentDialog = int16_t(number);
+  int result = RunModalDialog(*tpl, owner, DLGBOXPROC);
+  CurrentDialog = savedDialog;
+  CurrentDialogWindow = savedWindow;
+  return result;
+}
+
+// The save questions before the program ends. A save that the user agreed to and that was then
+// cancelled or failed always keeps the program running, also for a forced check (the main
+// window's close box), so nothing unsaved is lost.
+int ConfirmExit(int forced) {
+  unsigned style = (forced ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
+  std::string title = std::string(kProgramTitle) + " - Exit";
+  if (Library.isChanged) {
+    int answer = ShowMessageBox("The current file has been changed. Do you want to save it?", title, style);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES && SaveLibrary() != 1) return 0;
+  }
+  return 1;
+}
+
+void DestroyAllWindows() {
+  if (MainWindow) DestroyWindow(MainWindow);
+  MainWindow = 0;
+  LoopRunning = false;
+}

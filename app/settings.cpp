@@ -1,0 +1,126 @@
+// The settings file: fifteen signed 16-bit numbers read once at start-up, written at shutdown.
+#include "app/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+#include "link/port.h"
+#include "platform/msgbox.h"
+#include "platform/system.h"
+
+const int16_t kDefaultSettings[kSettingCount] = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 640, 87, 128, 75};
+
+int16_t Settings[kSettingCount] = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 640, 87, 128, 75};
+int16_t MidiInputDevice = 0;
+int16_t MidiOutputDevice = 0;
+
+namespace {
+constexpr const char* kSettingsFileName = "05RA.INI";
+bool g_writeFailureShown = false;  // a settings file that cannot be written is reported once per run
+
+// Reads one signed decimal number at pos, after whitespace, into value. False when the text there is
+// not a number or the number does not fit 16 bits; pos then stays where it was.
+bool ReadSettingValue(const std::string& text, size_t& pos, int16_t& value) {
+  size_t p = pos;
+  while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+  if (p >= text.size()) return false;
+  const char* start = text.c_str() + p;
+  if (*start != '-' && *start != '+' && !std::isdigit(static_cast<unsigned char>(*start))) return false;
+  char* end = nullptr;
+  errno = 0;
+  long number = std::strtol(start, &end, 10);
+  if (end == start || errno == ERANGE) return false;
+  if (number < INT16_MIN || number > INT16_MAX) return false;
+  value = static_cast<int16_t>(number);
+  pos = p + static_cast<size_t>(end - start);
+  return true;
+}
+
+int ReportWriteFailure(const std::string& path) {
+  if (!g_writeFailureShown) {
+    g_writeFailureShown = true;
+    std::string file = path.empty() ? std::string(kSettingsFileName) : path;
+    ShowMessageBox("Not able to write the settings file " + file +
+                       ". The port choice and window positions of this session will not be kept.",
+                   std::string(kProgramTitle) + " - Settings", MB_OK | MB_ICONEXCLAMATION);
+  }
+  return -1;
+}
+}  // namespace
+
+int ParseSettings(const std::string& text, int16_t values[kSettingCount]) {
+  size_t pos = 0;
+  int count = 0;
+  while (count < kSettingCount && ReadSettingValue(text, pos, values[count])) ++count;
+  return count;
+}
+
+std::string FormatSettings(const int16_t values[kSettingCount]) {
+  std::string text;
+  for (int i = 0; i < kSettingCount; ++i) {
+    if (i > 0) text += ' ';
+    text += std::to_string(values[i]);
+  }
+  return text;
+}
+
+std::string SettingsFilePath() {
+  std::string dir = SettingsDirectory();
+  if (dir.empty()) return "";  // no settings directory could be made
+  if (dir.back() != '/') dir += '/';
+  return dir + kSettingsFileName;
+}
+
+void ResetSettings() {
+  std::copy(std::begin(kDefaultSettings), std::end(kDefaultSettings), Settings);
+  MidiInputDevice = 0;
+  MidiOutputDevice = 0;
+  g_writeFailureShown = false;
+}
+
+int ReadWholeFile(const std::string& path, std::string& text) {
+  text.clear();
+  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+  if (!f) return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  bool failed = std::ferror(f) != 0;  // a directory, or a device error
+  std::fclose(f);
+  if (failed) text.clear();
+  return failed ? -1 : 0;
+}
+
+void ReadSettings() {
+  std::string text;
+  if (ReadWholeFile(SettingsFilePath(), text) < 0) {
+    WriteSettings();
+    return;
+  }
+  ParseSettings(text, Settings);
+  // A port the program does not know counts as none chosen, so the first-run question comes back.
+  if (SynthPort < kPortNone || SynthPort > kPortMidiDriver) SynthPort = kPortNone;
+}
+
+int WriteSettings() {
+  std::string path = SettingsFilePath();
+  if (path.empty()) return ReportWriteFailure(path);
+
+  // The new content goes to a temporary file first, so the old file is replaced whole or not at all.
+  std::string temp = path + ".new";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return ReportWriteFailure(path);
+  std::string text = FormatSettings(Settings);
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = (std::fclose(f) == 0) && ok;
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return ReportWriteFailure(path);
+  }
+  return 0;
+}

@@ -1,0 +1,55 @@
+// app/settings.h - the fifteen numbers kept between runs, the settings file and the port choice.
+//
+// The file "05RA.INI" lives in the configuration directory ($XDG_CONFIG_HOME/quavelle/, else
+// ~/.config/quavelle/) and holds the values as signed decimal numbers separated by single spaces.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Positions of the values in Settings; the order is the file order.
+enum SettingIndex : int {
+  kSynthPort = 0,     // 0 none chosen, 1 to 4 COM1 to COM4, 5 MIDI driver (link/port.h)
+  kGlobalLeft = 1,    // Global editor window, top-left corner
+  kGlobalTop = 2,
+  kOsc1Left = 3,      // Oscillator 1 window
+  kOsc1Top = 4,
+  kOsc2Left = 5,      // Oscillator 2 window
+  kOsc2Top = 6,
+  kEffectsLeft = 7,   // Effects window
+  kEffectsTop = 8,
+  kKeyboardLeft = 9,  // keyboard window, position and size
+  kKeyboardTop = 10,
+  kKeyboardWidth = 11,
+  kKeyboardHeight = 12,
+  kMainLeft = 13,     // main window, top-left corner
+  kMainTop = 14,
+  kSettingCount = 15,
+};
+
+// --- State
+extern int16_t Settings[kSettingCount];     // the values, defaults until ReadSettings
+inline int16_t& SynthPort = Settings[kSynthPort];
+extern int16_t MidiInputDevice;             // chosen MIDI input device, -1 none; never written to the file
+extern int16_t MidiOutputDevice;            // chosen MIDI output device, -1 none; never written to the file
+extern const int16_t kDefaultSettings[kSettingCount];  // the values of a first start
+
+// --- The file
+std::string SettingsFilePath();             // full path of the settings file, recomputed on every call
+void ReadSettings();                        // reads the file; writes it with the current values when it cannot be opened
+int WriteSettings();                        // writes the file whole (temporary file and rename); 0, or -1 after one report
+void ResetSettings();                       // back to the defaults, the MIDI devices to 0 and failures unreported (start-up, tests)
+
+// --- Reading a small file whole
+int ReadWholeFile(const std::string& path, std::string& text);  // 0 with its bytes, -1 when it cannot be opened or read
+
+// --- Pure text form
+int ParseSettings(const std::string& text, int16_t values[kSettingCount]);  // reads values in order up to the first unreadable one; their count
+std::string FormatSettings(const int16_t values[kSettingCount]);            // the file's text for these values
+
+// --- Port choice
+int ChoosePort();                           // Special > Port: the Options dialog, then the transport reopened; always 0
+void InitOptionsDialog();                   // fills the Options dialog (current dialog window)
+int AcceptOptionsDialog();                  // takes the chosen port and devices from the dialog; always closes (1)
+int ChosenPort();                           // the port the last accepted Options dialog chose
+void ReportPortOpenFailure();               // the message for a transport that cannot be opened

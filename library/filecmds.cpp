@@ -1,0 +1,80 @@
+// The file commands New, Save and Save as, and the file dialog of every file the program chooses.
+#include "library/filecmds.h"
+
+#include <iterator>
+
+#include "app/shell.h"
+#include "library/libfile.h"
+#include "library/model.h"
+#include "platform/msgbox.h"
+#include "platform/ui.h"
+
+namespace {
+constexpr FileFilter kLibraryFilters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
+constexpr FileFilter kKorgFilters[] = {{"Korg X3 Files (*.PCG)", "*.PCG"}};
+constexpr FileFilter kTextFilters[] = {
+    {"Text files (*.TXT)", "*.TXT"}, {"Documents (*.DOC)", "*.DOC"}, {"All files (*.*)", "*.*"}};
+
+// Per kind: filters, default extension, title of the open dialog, title of the save dialog.
+struct FileKindRow {
+  const FileFilter* filters;
+  int filterCount;
+  const char* defaultExt;
+  const char* openTitle;
+  const char* saveTitle;
+};
+constexpr FileKindRow kFileKinds[] = {
+    {kLibraryFilters, int(std::size(kLibraryFilters)), "5RW", "Quavelle - Open File", "Quavelle - Save file as"},
+    {kKorgFilters, int(std::size(kKorgFilters)), "PCG", "Quavelle - Import PCG file", "Quavelle - Import PCG file"},
+    {kTextFilters, int(std::size(kTextFilters)), "TXT", "Quavelle - Save text file", "Quavelle - Save text file"},
+};
+
+// Writes the library to path with its backup; on success the library is unchanged from its file.
+int WriteLibraryTo(const std::string& path) {
+  if (SaveLibraryFile(path, BackupFileName(path)) < 0) return -1;  // reported by the writer
+  Library.isChanged = false;
+  return 1;
+}
+}  // namespace
+
+int AskFileName(std::string& path, bool save, FileKind kind) {
+  const FileKindRow& row = kFileKinds[int(kind)];
+  FileDialogSpec spec{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save};
+  path.clear();
+  if (ChooseFile(CurrentDialogWindow, spec, path) == 0 && !path.empty()) return 0;
+  path.clear();
+  return 1;
+}
+
+int NewLibrary() {
+  if (Library.isChanged) {
+    int answer = ShowMessageBox("The current file has been changed. Do you want to save it?",
+                                "Quavelle - New File", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES && SaveLibrary() != 1) return 0;
+  }
+  ClearLibrary();
+  Library.isOpen = true;
+  Library.isChanged = false;
+  Library.fileName = "<No Name>";
+  Library.hasFileName = false;
+  RefreshMainWindow();
+  return 1;
+}
+
+int SaveLibrary() {
+  if (!Library.hasFileName) return SaveLibraryAs();
+  return WriteLibraryTo(Library.fileName);
+}
+
+// The chosen name becomes the library's only once the file was written, so a failed Save as
+// leaves the library under its old name.
+int SaveLibraryAs() {
+  std::string path;
+  if (AskFileName(path, true, FileKind::Library) != 0) return 0;
+  if (WriteLibraryTo(path) < 0) return -1;
+  Library.fileName = path;
+  Library.hasFileName = true;
+  RefreshMainWindow();
+  return 1;
+}

@@ -1,0 +1,65 @@
+// tests/app/shell_fixture.h - a fresh program state for every test: temporary settings, runtime and
+// home directories, the headless platform, default settings, an empty library, no transport.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/settings.h"
+#include "app/shell.h"
+#include "library/model.h"
+#include "link/port.h"
+#include "link/synth.h"
+#include "platform/headless.h"
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quavelle-app-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root = tmpl;
+    std::filesystem::create_directories(root + "/config");
+    std::filesystem::create_directories(root + "/run");
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    setenv("HOME", root.c_str(), 1);
+    for (const char* v : {"QUAVELLE_COM1", "QUAVELLE_COM2", "QUAVELLE_COM3", "QUAVELLE_COM4"})
+      setenv(v, (root + "/no-such-device").c_str(), 1);
+    InitHeadlessPlatform();
+    ResetSettings();
+    ClearLibrary();
+    Library.isOpen = false;
+    Library.isChanged = false;
+    Library.fileName = "<No Name>";
+    Library.hasFileName = false;
+    CurrentPatch = CurrentPatchState{};
+    MainWindow = 0;
+    CurrentDialog = 0;
+    CurrentDialogWindow = 0;
+    LoopRunning = false;
+    SynthRomVersion = 0;
+    SynthSoftwareVersion = 0;
+  }
+  void TearDown() override {
+    CloseSynthPort();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+
+  std::string SettingsFile() const { return root + "/config/quavelle/05RA.INI"; }
+  void WriteSettingsFile(const std::string& text) const {
+    std::filesystem::create_directories(root + "/config/quavelle");
+    std::ofstream(SettingsFile(), std::ios::binary) << text;
+  }
+  std::string ReadFile(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  std::string root;
+};

@@ -1,0 +1,628 @@
+// The shell end to end on the headless platform: start-up, the main window, its commands and
+// enabling rules, the exit questions, the Options and About dialogs and the manual viewer.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+
+#include "library/filecmds.h"
+#include "platform/system.h"
+#include "resources/resources.h"
+#include "shell_fixture.h"
+#include "tests/support/msgbox_script.h"
+#include "tools/emulator/emulator.h"
+
+namespace {
+const char* const kPortMessage =
+    "Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.";
+
+std::string Text(Window w, int id) { return GetControlText(w, id); }
+
+class AppTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    StopSynthEmulator();
+    ShellTest::TearDown();
+  }
+  // Starts the emulator and points COM3 at it.
+  void StartEmulator(const EmulatorFaults& faults = {}) {
+    ASSERT_EQ(StartSynthEmulator(), 0);
+    SetSynthEmulatorFaults(faults);
+    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+  }
+  // Starts with a chosen port (no first-run question) and a library with one program.
+  void StartWithChangedLibrary() {
+    WriteSettingsFile("0 0 0 0 19 32 38 16 56 0 393 640 87 128 75");
+    SynthPort = 0;
+    HeadlessAlwaysOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
+    ASSERT_EQ(StartShell(), 0);
+    ProgramParams params{};
+    StoreProgram("Pads", "Warm", params.data(), "soft");
+    Library.isChanged = true;
+  }
+};
+
+TEST_F(AppTest, FirstStartWritesDefaultsAndAsksForThePortWithCom2) {
+  MessageBoxScript boxes;
+  std::string fileAtQuestion;
+  int com2Checked = -1;
+  HeadlessOnDialog("Options", [&](Window w) {
+    fileAtQuestion = ReadFile(SettingsFile());
+    com2Checked = IsButtonChecked(w, 102);
+    HeadlessPress(w, IDOK);
+  });
+  ASSERT_EQ(StartShell(), 0);
+  EXPECT_EQ(fileAtQuestion, "0 0 0 0 19 32 38 16 56 0 393 640 87 128 75");
+  EXPECT_EQ(com2Checked, 1);
+  EXPECT_EQ(HeadlessDialogsOpened(), std::vector<std::string>{"Options"});
+  EXPECT_EQ(SynthPort, 2);
+  // COM2 names a device that does not exist here: one message, and the program runs on.
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, kPortMessage);
+  EXPECT_TRUE(IsWindowVisible(MainWindow));
+  EXPECT_TRUE(LoopRunning);
+  // No query ran at start-up: the About box shows 0 and 0.
+  std::string line1, line2;
+  HeadlessOnDialog("About", [&](Window w) {
+    line1 = Text(w, kIdVersionLine1);
+    line2 = Text(w, kIdVersionLine2);
+    HeadlessPress(w, IDOK);
+  });
+  HeadlessChooseMenu(MainWindow, 101);
+  EXPECT_EQ(line1, "05R/W software version 0;");
+  EXPECT_EQ(line2, "ROM version 0");
+}
+
+TEST_F(AppTest, CancelledFirstQuestionKeepsCom2ForTheNextStart) {
+  MessageBoxScript boxes;
+  HeadlessOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
+  ASSERT_EQ(StartShell(), 0);
+  EXPECT_TRUE(boxes.calls.empty()) << "nothing was opened";
+  ASSERT_EQ(HeadlessChooseMenu(MainWindow, 102), 0);
+  EXPECT_FALSE(LoopRunning);
+  StopShell();
+  EXPECT_EQ(ReadFile(SettingsFile()).substr(0, 2), "2 ");
+}
+
+// The second instance is this test program started again as a child process, running only
+// SecondInstance.Child, with the parent's directories in its environment.
+TEST_F(AppTest, SecondInstanceRefusesAndLeavesTheSettingsAlone) {
+  WriteSettingsFile("3 1 2");
+  int fd = open((root + "/run/quavelle.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);  // the first instance
+  std::string boxFile = root + "/boxes";
+  setenv("QUAVELLE_TEST_SECOND_INSTANCE", boxFile.c_str(), 1);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char filter[] = "--gtest_filter=SecondInstance.Child";
+    char* argv[] = {const_cast<char*>("test_app"), filter, nullptr};
+    execv("/proc/self/exe", argv);
+    _exit(127);
+  }
+  unsetenv("QUAVELLE_TEST_SECOND_INSTANCE");
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  close(fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(boxFile), "Quavelle|This program is already running.|" +
+                                   std::to_string(MB_OK | MB_ICONEXCLAMATION) + "\nport 0 window 0\n");
+  EXPECT_EQ(ReadFile(SettingsFile()), "3 1 2");
+}
+
+// The child side of the test above; does nothing when run on its own.
+TEST(SecondInstance, Child) {
+  const char* boxFile = getenv("QUAVELLE_TEST_SECOND_INSTANCE");
+  if (!boxFile) GTEST_SKIP() << "runs only as the child of SecondInstanceRefusesAndLeavesTheSettingsAlone";
+  std::string path = boxFile;
+  alarm(20);  // a child that does not refuse must not hang the test
+  InitHeadlessPlatform();
+  SetMessageBoxHandler([&](const std::string& text, const std::string& title, unsigned style) {
+    std::ofstream(path, std::ios::app) << title << "|" << text << "|" << style << "\n";
+    return IDOK;
+  });
+  int code = WINMAIN();
+  std::ofstream(path, std::ios::app) << "port " << SynthPort << " window " << MainWindow << "\n";
+  _exit(code);
+}
+
+TEST_F(AppTest, StartAndShutdownAgainstTheEmulator) {
+  StartEmulator();
+  WriteSettingsFile("3 0 0 0 19 32 38 16 56 0 393 640 87 300 200");
+  MessageBoxScript boxes;
+  ASSERT_EQ(StartShell(), 0);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_TRUE(HeadlessDialogsOpened().empty()) << "a chosen port asks nothing";
+  EXPECT_EQ(SynthRomVersion, 1);
+  EXPECT_EQ(SynthSoftwareVersion, 2);
+  Rect r = GetWindowRect(MainWindow);
+  EXPECT_EQ(r.left, 300);
+  EXPECT_EQ(r.top, 200);
+  std::string line1, line2;
+  HeadlessOnDialog("About", [&](Window w) {
+    line1 = Text(w, kIdVersionLine1);
+    line2 = Text(w, kIdVersionLine2);
+    HeadlessPress(w, IDOK);
+  });
+  HeadlessChooseMenu(MainWindow, 101);
+  EXPECT_EQ(line1, "05R/W software version 2;");
+  EXPECT_EQ(line2, "ROM version 1");
+
+  HeadlessMoveWindow(MainWindow, 250, 120);
+  ClearEmulatorReceived();
+  Window main = MainWindow;
+  HeadlessPress(MainWindow, 427);  // Exit
+  EXPECT_FALSE(LoopRunning);
+  EXPECT_FALSE(IsWindow(main));
+  StopShell();
+  EXPECT_EQ(EmulatorMode(), 2) << "play mode at shutdown";
+  EXPECT_EQ(ReadFile(SettingsFile()), "3 0 0 0 19 32 38 16 56 0 393 640 87 250 120");
+}
+
+TEST_F(AppTest, SilentSynthesizerShowsNoneConnected) {
+  EmulatorFaults faults;
+  faults.silent = true;
+  StartEmulator(faults);
+  WriteSettingsFile("3");
+  MessageBoxScript boxes;
+  boxes.Answer(IDCANCEL);  // the link's retry question
+  ASSERT_EQ(StartShell(), 0);
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  std::string line1 = "x", line2;
+  HeadlessOnDialog("About", [&](Window w) {
+    line1 = Text(w, kIdVersionLine1);
+    line2 = Text(w, kIdVersionLine2);
+    HeadlessPress(w, IDOK);
+  });
+  HeadlessChooseMenu(MainWindow, 101);
+  EXPECT_EQ(line1, "");
+  EXPECT_EQ(line2, "No 05R/W connected");
+}
+
+TEST_F(AppTest, MainWindowPositionFollowsMovesButNotWhenMinimised) {
+  StartEmulator();
+  WriteSettingsFile("3");
+  ASSERT_EQ(StartShell(), 0);
+  HeadlessMoveWindow(MainWindow, 40, 60);
+  EXPECT_EQ(Settings[kMainLeft], 40);
+  EXPECT_EQ(Settings[kMainTop], 60);
+  HeadlessMinimize(MainWindow, true);
+  HeadlessMoveWindow(MainWindow, 400, 300);
+  EXPECT_EQ(Settings[kMainLeft], 40);
+  HeadlessMinimize(MainWindow, false);
+  // A modal dialog moved about leaves the main window's position alone.
+  HeadlessOnDialog("About", [](Window w) {
+    HeadlessMoveWindow(w, 500, 500);
+    HeadlessPress(w, IDOK);
+  });
+  HeadlessChooseMenu(MainWindow, 101);
+  EXPECT_EQ(Settings[kMainLeft], 40);
+  EXPECT_EQ(Settings[kMainTop], 60);
+}
+
+// A hand-edited position far off every screen put the main window where nobody could reach it.
+TEST_F(AppTest, PositionOffEveryScreenStillShowsTheWindow) {
+  StartEmulator();
+  WriteSettingsFile("3 0 0 0 19 32 38 16 56 0 393 640 87 -20000 30000");
+  ASSERT_EQ(StartShell(), 0);
+  Rect r = GetWindowRect(MainWindow);
+  EXPECT_LT(r.left, 1024);
+  EXPECT_GT(r.right, 0);
+  EXPECT_LT(r.top, 768);
+  EXPECT_GE(r.top, 0);
+}
+
+// --- Enabling rules
+
+// The items of each rule, with menu items marked; every other item is always enabled.
+struct Item {
+  int id;
+  bool menu;
+};
+const Item kNeedPresent[] = {{132, true}, {141, true}, {404, false}, {410, false}, {352, false}, {351, false}};
+const Item kNeedPresentAndOpen[] = {{122, true}, {402, false}};
+const Item kNeedOpen[] = {{105, true}, {106, true}, {150, true}, {121, true}, {430, false},
+                          {401, false}, {308, false}, {309, false}, {310, false}, {311, false}};
+const Item kNeedPresentNotFromSynth[] = {{302, false}, {320, false}};
+const Item kAlways[] = {{101, true}, {102, true}, {103, true}, {104, true}, {131, true}, {189, true},
+                        {190, true}, {191, true}, {197, true}, {198, true}, {199, true}, {403, false},
+                        {431, false}, {442, false}, {427, false}, {497, false}};
+
+bool Expected(const Item& item, bool present, bool fromSynth, bool isOpen) {
+  auto in = [&](const auto& list) {
+    for (const Item& i : list)
+      if (i.id == item.id && i.menu == item.menu) return true;
+    return false;
+  };
+  if (in(kNeedPresent)) return present;
+  if (in(kNeedPresentAndOpen)) return present && isOpen;
+  if (in(kNeedOpen)) return isOpen;
+  if (in(kNeedPresentNotFromSynth)) return present && !fromSynth;
+  return true;
+}
+
+std::vector<Item> AllItems() {
+  std::vector<Item> all;
+  all.insert(all.end(), std::begin(kNeedPresent), std::end(kNeedPresent));
+  all.insert(all.end(), std::begin(kNeedPresentAndOpen), std::end(kNeedPresentAndOpen));
+  all.insert(all.end(), std::begin(kNeedOpen), std::end(kNeedOpen));
+  all.insert(all.end(), std::begin(kNeedPresentNotFromSynth), std::end(kNeedPresentNotFromSynth));
+  all.insert(all.end(), std::begin(kAlways), std::end(kAlways));
+  return all;
+}
+
+TEST_F(AppTest, EnablingIsAFunctionOfThreeFlags) {
+  for (int bits = 0; bits < 8; ++bits) {
+    bool present = bits & 1, fromSynth = bits & 2, isOpen = bits & 4;
+    for (const Item& item : AllItems())
+      EXPECT_EQ(MainItemEnabled(item.id, item.menu, present, fromSynth, isOpen), Expected(item, present, fromSynth, isOpen))
+          << item.id << (item.menu ? " menu" : " control") << " flags " << bits;
+  }
+}
+
+TEST_F(AppTest, MainWindowFollowsEachStateChange) {
+  StartEmulator();
+  WriteSettingsFile("3");
+  ASSERT_EQ(StartShell(), 0);
+  struct Step {
+    const char* name;
+    bool present, fromSynth;
+    const char *patch, *group, *comment;
+  } steps[] = {
+      {"right after start-up", false, true, "", "", ""},
+      {"as after Get patch", true, true, "Strings", "", ""},
+      {"as after Load patch", true, false, "Warm", "Pads", "soft and slow"},
+  };
+  for (const Step& s : steps) {
+    CurrentPatch.present = s.present;
+    CurrentPatch.fromSynth = s.fromSynth;
+    CurrentPatch.name = s.patch;
+    CurrentPatch.group = s.group;
+    CurrentPatch.comment = s.comment;
+    RefreshMainWindow();
+    for (const Item& item : AllItems()) {
+      bool enabled = item.menu ? IsMenuItemEnabled(MainWindow, item.id) : IsControlEnabled(MainWindow, item.id);
+      EXPECT_EQ(enabled, Expected(item, s.present, s.fromSynth, true)) << s.name << ": " << item.id;
+    }
+    EXPECT_EQ(Text(MainWindow, 301), s.patch) << s.name;
+    EXPECT_EQ(Text(MainWindow, 303), s.group) << s.name;
+    EXPECT_EQ(Text(MainWindow, 322), s.comment) << s.name;
+    EXPECT_EQ(Text(MainWindow, 305), "<No Name>") << s.name;
+    EXPECT_EQ(Text(MainWindow, 306), "0") << s.name;
+    EXPECT_EQ(Text(MainWindow, 307), "0") << s.name;
+  }
+  // The counts follow the library while it is open, and keep their text while it is not.
+  ProgramParams params{};
+  StoreProgram("Pads", "Warm", params.data(), "");
+  StoreProgram("Pads", "Cold", params.data(), "");
+  RefreshMainWindow();
+  EXPECT_EQ(Text(MainWindow, 306), "1");
+  EXPECT_EQ(Text(MainWindow, 307), "2");
+  Library.isOpen = false;
+  ClearLibrary();
+  RefreshMainWindow();
+  EXPECT_EQ(Text(MainWindow, 306), "1");
+  EXPECT_EQ(Text(MainWindow, 307), "2");
+  // The six fields are black on cyan, nothing else is coloured.
+  for (int id : {301, 303, 305, 306, 307, 322}) {
+    ControlColor color{};
+    ASSERT_TRUE(HeadlessControlColor(MainWindow, id, color)) << id;
+    EXPECT_EQ(color.text, Rgb(0, 0, 0));
+    EXPECT_EQ(color.background, Rgb(0, 255, 255));
+  }
+  ControlColor color{};
+  EXPECT_FALSE(HeadlessControlColor(MainWindow, 351, color));
+}
+
+TEST_F(AppTest, UnknownCommandIsNotHandled) {
+  StartEmulator();
+  WriteSettingsFile("3");
+  ASSERT_EQ(StartShell(), 0);
+  EXPECT_EQ(MainWindowCommand(4711, 0), 0);
+  EXPECT_EQ(MainWindowCommand(404, 0), 1);
+  EXPECT_TRUE(LoopRunning);
+}
+
+// --- Exit questions
+
+enum class Trigger { ExitMenu, ExitButton, CloseBox, EndSession };
+
+struct ExitCase {
+  const char* name;
+  Trigger trigger;
+  std::vector<int> answers;  // message box answers, in order
+  const char* file;          // file dialog answer: null = cancel, "" = none shown, else a path under root
+  bool ends;
+  bool saved;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class ExitTest : public AppTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitTest, AnswersDecideWhetherTheProgramEnds) {
+  const ExitCase& c = GetParam();
+  StartWithChangedLibrary();
+  MessageBoxScript boxes;
+  for (int a : c.answers) boxes.Answer(a);
+  if (c.file == nullptr)
+    HeadlessCancelFile();
+  else if (*c.file)
+    HeadlessAnswerFile(root + c.file);
+  intptr_t sessionAnswer = -1;
+  switch (c.trigger) {
+    case Trigger::ExitMenu: HeadlessChooseMenu(MainWindow, 102); break;
+    case Trigger::ExitButton: HeadlessPress(MainWindow, 427); break;
+    case Trigger::CloseBox: HeadlessClose(MainWindow); break;
+    case Trigger::EndSession: sessionAnswer = HeadlessEndSession(); break;
+  }
+  ASSERT_GE(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, "The current file has been changed. Do you want to save it?");
+  EXPECT_EQ(boxes.calls[0].title, "Quavelle - Exit");
+  unsigned buttons = c.trigger == Trigger::CloseBox ? MB_YESNO : MB_YESNOCANCEL;
+  EXPECT_EQ(boxes.calls[0].style, buttons | MB_ICONQUESTION);
+  EXPECT_EQ(LoopRunning, !c.ends);
+  EXPECT_EQ(MainWindow != 0 && IsWindow(MainWindow), !c.ends);
+  if (c.trigger == Trigger::EndSession) {
+    EXPECT_EQ(sessionAnswer == 0, c.ends);
+  }
+  EXPECT_EQ(!Library.isChanged, c.saved);
+  if (c.saved) {
+    EXPECT_NE(ReadFile(root + c.file).find(".Prg :Warm"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ExitTest,
+    ::testing::Values(
+        ExitCase{"no_keeps_nothing", Trigger::ExitMenu, {IDNO}, "", true, false},
+        ExitCase{"cancel_stays", Trigger::ExitButton, {IDCANCEL}, "", false, false},
+        ExitCase{"yes_saves_then_ends", Trigger::ExitMenu, {IDYES}, "/lib.5RW", true, true},
+        // A save agreed to and then cancelled ended the program and lost the library.
+        ExitCase{"yes_then_save_cancelled_stays", Trigger::ExitMenu, {IDYES}, nullptr, false, false},
+        // A save agreed to that failed ended the program and lost the library.
+        ExitCase{"yes_then_save_failed_stays", Trigger::ExitButton, {IDYES, IDOK}, "/missing/lib.5RW", false, false},
+        ExitCase{"close_no_ends", Trigger::CloseBox, {IDNO}, "", true, false},
+        ExitCase{"close_yes_saves_then_ends", Trigger::CloseBox, {IDYES}, "/lib.5RW", true, true},
+        // The forced check of the close box ended the program although the save was cancelled.
+        ExitCase{"close_yes_then_save_cancelled_stays", Trigger::CloseBox, {IDYES}, nullptr, false, false},
+        ExitCase{"session_cancel_refuses", Trigger::EndSession, {IDCANCEL}, "", false, false},
+        ExitCase{"session_yes_saves_and_agrees", Trigger::EndSession, {IDYES}, "/lib.5RW", true, true},
+        ExitCase{"session_yes_then_save_failed_refuses", Trigger::EndSession, {IDYES, IDOK}, "/missing/lib.5RW", false,
+                 false}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, UnchangedLibraryEndsWithoutAQuestion) {
+  StartWithChangedLibrary();
+  Library.isChanged = false;
+  MessageBoxScript boxes;
+  HeadlessChooseMenu(MainWindow, 102);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_FALSE(LoopRunning);
+}
+
+// Enter and Escape in the main window ended its dialog and left the program running without it.
+TEST_F(AppTest, OkAndCancelNeverEndTheMainWindow) {
+  StartWithChangedLibrary();
+  HeadlessKey(MainWindow, true);
+  HeadlessKey(MainWindow, false);
+  SendMessage(MainWindow, WM_COMMAND, IDOK, 0);
+  SendMessage(MainWindow, WM_COMMAND, IDCANCEL, 0);
+  HeadlessPump();
+  EXPECT_TRUE(IsWindow(MainWindow));
+  EXPECT_TRUE(IsWindowVisible(MainWindow));
+  EXPECT_TRUE(LoopRunning);
+}
+
+// A close or end-of-session request for the main window while a modal dialog was open cancelled
+// that dialog instead, or ended the main window from inside it.
+TEST_F(AppTest, CloseRequestsWhileAModalDialogIsOpenLeaveBothWindowsAlone) {
+  StartWithChangedLibrary();
+  MessageBoxScript boxes;
+  intptr_t sessionAnswer = 0;
+  bool dialogAlive = false;
+  HeadlessOnDialog("About", [&](Window w) {
+    SendMessage(MainWindow, WM_CLOSE, 0, 0);
+    sessionAnswer = HeadlessEndSession();
+    dialogAlive = IsWindow(w) && IsWindowVisible(w);
+    HeadlessPress(w, IDOK);
+  });
+  EXPECT_EQ(RunDialog(0, kDlgAbout), 0) << "the About box ended through its own button";
+  EXPECT_TRUE(dialogAlive);
+  EXPECT_NE(sessionAnswer, 0) << "the session may not end under an open dialog";
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_TRUE(IsWindow(MainWindow));
+  EXPECT_TRUE(LoopRunning);
+  EXPECT_EQ(CurrentDialog, kDlgMain);
+}
+
+TEST_F(AppTest, RunDialogNestsAndRestoresTheShellState) {
+  StartWithChangedLibrary();
+  int16_t inner = -1;
+  Window innerOwner = 0;
+  HeadlessOnDialog("Options", [&](Window w) {
+    inner = CurrentDialog;
+    innerOwner = CurrentDialogWindow;
+    (void)w;
+    HeadlessPress(w, IDCANCEL);
+  });
+  HeadlessOnDialog("About", [&](Window w) {
+    EXPECT_EQ(RunDialog(0, kDlgOptions), 1);
+    EXPECT_EQ(CurrentDialog, kDlgAbout);
+    EXPECT_EQ(CurrentDialogWindow, w);
+    HeadlessPress(w, IDOK);
+  });
+  EXPECT_EQ(RunDialog(0, kDlgAbout), 0);
+  EXPECT_EQ(inner, kDlgOptions);
+  EXPECT_NE(innerOwner, 0);
+  EXPECT_EQ(CurrentDialog, kDlgMain);
+  EXPECT_EQ(CurrentDialogWindow, MainWindow);
+}
+
+// --- Options dialog
+
+TEST_F(AppTest, OptionsDialogShowsAndTakesThePort) {
+  StartWithChangedLibrary();
+  struct Case {
+    const char* name;
+    int16_t port;
+    int checked;  // COM button checked at opening, 0 = none
+    int press;    // COM button pressed, 0 = none
+    int button;   // IDOK or IDCANCEL
+    int16_t after;
+  } cases[] = {
+      {"COM3 kept on OK", 3, 103, 0, IDOK, 3},
+      {"COM1 chosen", 3, 103, 101, IDOK, 1},
+      {"cancel changes nothing", 2, 102, 104, IDCANCEL, 2},
+      {"MIDI driver kept on OK", 5, 0, 0, IDOK, 5},
+      {"MIDI driver left for COM4", 5, 0, 104, IDOK, 4},
+  };
+  for (const Case& c : cases) {
+    MessageBoxScript boxes;
+    SynthPort = c.port;
+    MidiInputDevice = 0;
+    MidiOutputDevice = 0;
+    std::set<int> checked;
+    HeadlessOnDialog("Options", [&](Window w) {
+      for (int id = 101; id <= 104; ++id)
+        if (IsButtonChecked(w, id)) checked.insert(id);
+      if (c.press) HeadlessPress(w, c.press);
+      HeadlessPress(w, c.button);
+    });
+    HeadlessChooseMenu(MainWindow, 189);
+    EXPECT_EQ(checked, c.checked ? std::set<int>{c.checked} : std::set<int>{}) << c.name;
+    EXPECT_EQ(SynthPort, c.after) << c.name;
+    // Accepting with no MIDI devices listed stores "none" for both; Cancel keeps them.
+    int16_t devices = c.button == IDOK ? -1 : 0;
+    EXPECT_EQ(MidiInputDevice, devices) << c.name;
+    EXPECT_EQ(MidiOutputDevice, devices) << c.name;
+  }
+}
+
+TEST_F(AppTest, OptionsReopensThePortAtOnce) {
+  StartEmulator();
+  StartWithChangedLibrary();
+  struct Case {
+    int press;
+    size_t boxes;
+  } cases[] = {{103, 0}, {101, 1}};  // COM3 is the emulator, COM1 a device that does not exist
+  for (const Case& c : cases) {
+    MessageBoxScript boxes;
+    HeadlessOnDialog("Options", [&](Window w) {
+      HeadlessPress(w, c.press);
+      HeadlessPress(w, IDOK);
+    });
+    HeadlessChooseMenu(MainWindow, 189);
+    ASSERT_EQ(boxes.calls.size(), c.boxes) << c.press;
+    if (c.boxes) {
+      EXPECT_EQ(boxes.calls[0].text, kPortMessage);
+    }
+  }
+}
+
+// The group box and the hidden MIDI driver button shared id 105, so the button could not be found.
+TEST_F(AppTest, OptionsGroupBoxHasAnIdOfItsOwnAndTheDriverButtonStaysOutOfReach) {
+  StartWithChangedLibrary();
+  Window groupBox = 0, driver = 0;
+  std::string groupText, driverText;
+  int pressDriver = 0;
+  HeadlessOnDialog("Options", [&](Window w) {
+    groupBox = GetControl(w, kIdPortBox);
+    driver = GetControl(w, kIdMidiDriver);
+    groupText = GetWindowText(groupBox);
+    driverText = GetWindowText(driver);
+    pressDriver = HeadlessPress(w, kIdMidiDriver);
+    HeadlessPress(w, IDCANCEL);
+  });
+  SynthPort = 5;
+  HeadlessChooseMenu(MainWindow, 189);
+  ASSERT_NE(groupBox, 0);
+  ASSERT_NE(driver, 0);
+  EXPECT_NE(groupBox, driver);
+  EXPECT_EQ(groupText, "&Port");
+  EXPECT_EQ(driverText, "&Windows MIDI driver");
+  EXPECT_EQ(pressDriver, -1);
+}
+
+// --- File commands reached from the main window
+
+TEST_F(AppTest, NewAsksBeforeDroppingAChangedLibrary) {
+  StartWithChangedLibrary();
+  MessageBoxScript boxes;
+  boxes.Answer(IDYES);
+  HeadlessCancelFile();  // Save as cancelled: New is cancelled, the library stays
+  HeadlessPress(MainWindow, 442);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].title, "Quavelle - New File");
+  EXPECT_EQ(LibraryProgramCount(), 1);
+  EXPECT_TRUE(Library.isChanged);
+  boxes.Answer(IDNO);
+  HeadlessPress(MainWindow, 442);
+  EXPECT_EQ(LibraryProgramCount(), 0);
+  EXPECT_FALSE(Library.isChanged);
+  EXPECT_EQ(Text(MainWindow, 307), "0");
+}
+
+TEST_F(AppTest, SaveAsNamesTheLibraryOnlyWhenWritten) {
+  StartWithChangedLibrary();
+  MessageBoxScript boxes;
+  HeadlessAnswerFile(root + "/missing/a.5RW");
+  HeadlessChooseMenu(MainWindow, 106);
+  EXPECT_EQ(boxes.calls.size(), 1u) << "the writer reports the failure";
+  EXPECT_EQ(Library.fileName, "<No Name>");
+  EXPECT_TRUE(Library.isChanged);
+  HeadlessAnswerFile(root + "/a.5RW");
+  HeadlessChooseMenu(MainWindow, 106);
+  EXPECT_EQ(Library.fileName, root + "/a.5RW");
+  EXPECT_EQ(Text(MainWindow, 305), root + "/a.5RW");
+  EXPECT_EQ(HeadlessFileDialogTitles().back(), "Quavelle - Save file as");
+  // Save now writes to that file without asking, keeping the old one as the backup.
+  Library.isChanged = true;
+  HeadlessPress(MainWindow, 430);
+  EXPECT_FALSE(Library.isChanged);
+  EXPECT_EQ(HeadlessFileDialogTitles().size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(root + "/a.5r!"));
+}
+
+// --- Manuals
+
+TEST_F(AppTest, ManualsOpenInTheViewer) {
+  struct Case {
+    int which;
+    const char* file;
+    const char* firstRow;
+  } cases[] = {{0, "MANUAL.WRI", "QUAVELLE 1.02 - USER MANUAL"}, {1, "HANDLEID.WRI", "QUAVELLE 1.02 - HANDLEIDING"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ManualPath(c.which), ProgramDirectory() + c.file);
+    std::vector<std::string> rows;
+    HeadlessOnDialog("Manual", [&](Window w) {
+      for (int i = 0; i < ListCount(w, kIdManualText); ++i) rows.push_back(ListGetText(w, kIdManualText, i));
+      HeadlessPress(w, IDOK);
+    });
+    ShowManual(c.which);
+    ASSERT_GT(rows.size(), 50u) << c.file;
+    EXPECT_EQ(rows[0], c.firstRow);
+    for (const std::string& row : rows) EXPECT_LE(row.size(), size_t(kManualColumns)) << row;
+  }
+}
+
+TEST_F(AppTest, ManualRowsBreakLongLinesAndTakeEveryLineEnd) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"line ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"empty lines kept", "a\n\nb\n", {"a", "", "b"}},
+      {"tab", "a\tb", {"a b"}},
+      {"long line broken after a blank", std::string(70, 'x') + " " + std::string(20, 'y'),
+       {std::string(70, 'x') + " ", std::string(20, 'y')}},
+      {"long word cut", std::string(85, 'z'), {std::string(80, 'z'), std::string(5, 'z')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ManualRows(c.text), c.rows) << c.name;
+}
+}  // namespace
