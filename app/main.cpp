@@ -1,12 +1,9 @@
-// quavelle: the program. The platform comes up first, then the shell runs the whole program.
+// quavelle: the program. The platform comes up first (it reports a missing display itself), then
+// the shell runs the whole program.
 #include "app/shell.h"
-#include "platform/msgbox.h"
 #include "platform/ui.h"
 
 int main(int argc, char** argv) {
-  if (InitPlatform(argc, argv) < 0) {
-    ShowMessageBox("Not able to open the display.", kProgramTitle, MB_OK | MB_ICONSTOP);
-    return 1;
-  }
+  if (InitPlatform(argc, argv) < 0) return 1;
   return WINMAIN();
 }

@@ -6,13 +6,13 @@
 
 namespace {
 // Columns: kind, id (-1 = no id), text, x, y, width, height, style. Template order is tab order.
-// The list is 336 units wide: 80 characters of 4 units and its scroll bar.
+// The list is 344 units wide: 80 characters of 4 units, its frame and its scroll bar.
 constexpr ControlTemplate kManualControls[] = {
-    {ControlKind::ListBox, kIdManualText, "", 4, 4, 336, 200, kBorder | kVScroll | kTabStop},
-    {ControlKind::DefPushButton, 1, "Close", 288, 208, 52, 14, kTabStop},
+    {ControlKind::ListBox, kIdManualText, "", 4, 4, 344, 200, kBorder | kVScroll | kTabStop},
+    {ControlKind::DefPushButton, 1, "Close", 296, 208, 52, 14, kTabStop},
 };
 }  // namespace
 
 const DialogTemplate kManualDialog = {
-    "Manual", "Quavelle - Manual", 20, 10, 344, 226, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
+    "Manual", "Quavelle - Manual", 20, 10, 352, 226, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
     "Liberation Mono", 9, nullptr, kManualControls, int(std::size(kManualControls))};

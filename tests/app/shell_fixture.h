@@ -1,5 +1,6 @@
 // tests/app/shell_fixture.h - a fresh program state for every test: temporary settings, runtime and
-// home directories, the headless platform, default settings, an empty library, no transport.
+// home directories, default settings, an empty library, no transport; HeadlessShellTest adds the
+// headless platform.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ class ShellTest : public ::testing::Test {
     setenv("HOME", root.c_str(), 1);
     for (const char* v : {"QUAVELLE_COM1", "QUAVELLE_COM2", "QUAVELLE_COM3", "QUAVELLE_COM4"})
       setenv(v, (root + "/no-such-device").c_str(), 1);
-    InitHeadlessPlatform();
     ResetSettings();
     ClearLibrary();
     Library.isOpen = false;
@@ -62,4 +62,12 @@ class ShellTest : public ::testing::Test {
   }
 
   std::string root;
+};
+
+class HeadlessShellTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    InitHeadlessPlatform();
+    ShellTest::SetUp();
+  }
 };

@@ -7,7 +7,7 @@
 namespace {
 const std::string kDefaultText = "0 0 0 0 19 32 38 16 56 0 393 640 87 128 75";
 
-using SettingsTest = ShellTest;
+using SettingsTest = HeadlessShellTest;
 
 TEST_F(SettingsTest, DamagedFilesKeepTheValuesAfterTheFirstBadOne) {
   struct Case {

@@ -20,11 +20,11 @@ const char* const kPortMessage =
 
 std::string Text(Window w, int id) { return GetControlText(w, id); }
 
-class AppTest : public ShellTest {
+class AppTest : public HeadlessShellTest {
  protected:
   void TearDown() override {
     StopSynthEmulator();
-    ShellTest::TearDown();
+    HeadlessShellTest::TearDown();
   }
   // Starts the emulator and points COM3 at it.
   void StartEmulator(const EmulatorFaults& faults = {}) {

@@ -1,0 +1,88 @@
+// The shell's dialogs in the Qt backend (offscreen): every text shows whole in the dialog font, and
+// a picture of each dialog goes to the build tree.
+#include <filesystem>
+
+#include "platform/qt_check.h"
+#include "resources/resources.h"
+#include "shell_fixture.h"
+#include "tests/support/msgbox_script.h"
+#include "tools/emulator/emulator.h"
+
+namespace {
+class QtShellTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "test_app_qt";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(InitPlatform(argc, argv), 0);
+    ShellTest::SetUp();
+    std::filesystem::create_directories(QUAVELLE_SCREENSHOT_DIR);
+  }
+  void TearDown() override {
+    StopSynthEmulator();
+    ShellTest::TearDown();
+  }
+  static std::string Shot(const char* name) { return std::string(QUAVELLE_SCREENSHOT_DIR) + "/" + name; }
+};
+
+TEST_F(QtShellTest, EveryTemplateTextFits) {
+  for (int i = 0; i < DialogTemplateCount(); ++i) {
+    const DialogTemplate* tpl = DialogTemplateAt(i);
+    EXPECT_EQ(CheckTemplateTextFits(*tpl), std::vector<std::string>{}) << tpl->name;
+  }
+}
+
+// Fills the manual viewer with the English manual, as ShowManual does.
+int FillManualViewer(Window w, unsigned msg, uintptr_t, intptr_t) {
+  if (msg != WM_INITDIALOG) return 0;
+  std::string text;
+  EXPECT_EQ(ReadWholeFile(ManualPath(0), text), 0);
+  for (const std::string& row : ManualRows(text)) ListInsertString(w, kIdManualText, -1, row);
+  return 1;
+}
+
+TEST_F(QtShellTest, ManualRowsShowWholeInTheViewer) {
+  Window w = CreateModelessDialog(kManualDialog, 0, FillManualViewer);
+  ASSERT_NE(w, 0);
+  EXPECT_GT(ListCount(w, kIdManualText), 50);
+  EXPECT_EQ(CheckWindowTextFits(w), std::vector<std::string>{});
+  EXPECT_EQ(SaveWindowScreenshot(w, Shot("screenshot-manual.png")), 0);
+  DestroyWindow(w);
+}
+
+// Starts against the emulator, so the main window and the About box show real content.
+TEST_F(QtShellTest, ScreenshotsOfTheShellsDialogs) {
+  ASSERT_EQ(StartSynthEmulator(), 0);
+  setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+  WriteSettingsFile("3");
+  MessageBoxScript boxes;
+  ASSERT_EQ(StartShell(), 0);
+  ProgramParams params{};
+  StoreProgram("Pads", "Warm", params.data(), "");
+  CurrentPatch.present = true;
+  CurrentPatch.fromSynth = false;
+  CurrentPatch.name = "Warm";
+  CurrentPatch.group = "Pads";
+  CurrentPatch.comment = "A slow, soft string pad";
+  RefreshMainWindow();
+  EXPECT_EQ(CheckWindowTextFits(MainWindow), std::vector<std::string>{});
+  EXPECT_EQ(SaveWindowScreenshot(MainWindow, Shot("screenshot-main.png")), 0);
+
+  // The modal dialogs, built modeless for the picture and filled by their own initialisation.
+  struct Case {
+    int16_t number;
+    const char* file;
+  } cases[] = {{kDlgOptions, "screenshot-options.png"}, {kDlgAbout, "screenshot-about.png"}};
+  for (const Case& c : cases) {
+    CurrentDialog = c.number;
+    EXPECT_EQ(SaveDialogScreenshot(*FindDialogTemplate(DialogTable[c.number].resource), Shot(c.file), DLGBOXPROC), 0)
+        << c.file;
+  }
+  CurrentDialog = kDlgMain;
+  EXPECT_TRUE(boxes.calls.empty());
+  for (const char* f : {"screenshot-main.png", "screenshot-options.png", "screenshot-about.png"})
+    EXPECT_GT(std::filesystem::file_size(Shot(f)), 1000u) << f;
+}
+}  // namespace
