@@ -1,0 +1,293 @@
+// The synthesizer operations against the emulated module over a pseudo-terminal.
+#include "link/synth.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "link/engine.h"
+#include "link/port.h"
+#include "tests/link/pty_peer.h"
+#include "tests/support/msgbox_script.h"
+#include "tools/emulator/emulator.h"
+
+namespace {
+
+constexpr const char* kNoData =
+    "Don't receive any data from synthesizer.\nIs synth turned on and properly connected to the right "
+    "COM-port?\nIs global channel set to 1?";
+constexpr const char* kDataError = "Error in received data!";
+
+Bytes Tail(const Bytes& all, size_t from) { return Bytes(all.begin() + static_cast<long>(from), all.end()); }
+
+// A program whose parameter bytes run through values with and without bit 7.
+ProgramData TestProgram(const char* name) {
+  ProgramData p;
+  std::memset(p.name, ' ', sizeof p.name);
+  std::memcpy(p.name, name, std::strlen(name));
+  for (int i = 0; i < kParamBytes; ++i) p.params[i] = static_cast<std::uint8_t>(i * 53 + 7);
+  return p;
+}
+
+Bytes ImageBytes(const ProgramData& p) {
+  const auto* b = reinterpret_cast<const std::uint8_t*>(&p);
+  return Bytes(b, b + sizeof p);
+}
+
+Bytes EditBuffer() {
+  Bytes b(kProgramBytes);
+  EmulatorEditBuffer(b.data());
+  return b;
+}
+
+class Synth : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetSynthEmulatorFaults({});
+    for (int i = 0; i < 10; ++i) boxes.Answer(IDCANCEL);  // a failing case ends instead of retrying
+    ASSERT_EQ(StartSynthEmulator(), 0);
+    setenv("QUAVELLE_COM1", SynthEmulatorDevice(), 1);
+    SetTickRate(kTicksPerSecond * 5);  // failing cases stay quick
+    ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+  }
+  void TearDown() override {
+    CloseSynthPort();
+    StopSynthEmulator();
+    SetTickRate(kTicksPerSecond);
+  }
+  static void Faults(EmulatorFaults f) { SetSynthEmulatorFaults(f); }
+  MessageBoxScript boxes;
+};
+
+TEST_F(Synth, VersionsFromIdentityReply) {
+  QuerySynthVersions();
+  EXPECT_EQ(SynthRomVersion, 1);
+  EXPECT_EQ(SynthSoftwareVersion, 2);
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(Synth, NoSynthesizerGivesVersionsMinusOne) {
+  Faults({.silent = true});
+  boxes.Answer(IDCANCEL);
+  QuerySynthVersions();
+  EXPECT_EQ(SynthRomVersion, -1);
+  EXPECT_EQ(SynthSoftwareVersion, -1);
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_EQ(boxes.calls[0].text, kNoData);
+}
+
+TEST_F(Synth, ModeBankAndProgramReachTheModule) {
+  EXPECT_EQ(SelectBankGM(), 0);
+  EXPECT_EQ(SendProgramChange(5), 0);
+  EXPECT_TRUE(WaitUntil([] { return EmulatorProgramNumber() == 5; }));
+  EXPECT_EQ(EmulatorBank(), 1);
+  EXPECT_EQ(EmulatorMode(), 2);
+  size_t mark = EmulatorReceived().size();
+  EXPECT_EQ(SelectBankA(), 0);
+  EXPECT_TRUE(WaitUntil([] { return EmulatorBank() == 0; }));
+  EXPECT_EQ(Tail(EmulatorReceived(), mark),
+            (Bytes{0xF0, 0x42, 0x30, 0x36, 0x4E, 0x02, 0x00, 0xF7, 0xB0, 0x00, 0x00, 0xB0, 0x20, 0x00}));
+  EXPECT_EQ(SetSynthMode(3), 0);
+  EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 3; }));
+}
+
+TEST_F(Synth, ParameterChangeWireBytes) {
+  struct Case {
+    int parameter, value;
+    Bytes wire;  // the four placeholder bytes
+  } cases[] = {
+      {130, -2, {0x02, 0x01, 0x7E, 0x7F}},
+      {5, -1, {0x05, 0x00, 0x7F, 0x7F}},
+      {127, -99, {0x7F, 0x00, 0x1D, 0x7F}},
+      {200, 1000, {0x48, 0x01, 0x68, 0x07}},
+  };
+  for (const Case& c : cases) {
+    size_t mark = EmulatorReceived().size();
+    EXPECT_EQ(SendParameterChange(c.parameter, c.value), 0);
+    EXPECT_TRUE(WaitUntil([&] { return EmulatorParameter(c.parameter) == c.value; })) << c.parameter;
+    Bytes wire = {0xF0, 0x42, 0x30, 0x36, 0x41};
+    wire.insert(wire.end(), c.wire.begin(), c.wire.end());
+    wire.push_back(0xF7);
+    EXPECT_EQ(Tail(EmulatorReceived(), mark), wire) << c.parameter;
+  }
+}
+
+TEST_F(Synth, FetchBringsTheEditBufferUnderEveryHarmlessFault) {
+  EmulatorFaults cases[] = {{}, {.realPace = true}, {.activeSensing = true}, {.strayByte = true}};
+  ProgramData program = TestProgram("Strings");
+  for (const EmulatorFaults& f : cases) {
+    Faults(f);
+    SetEmulatorEditBuffer(reinterpret_cast<const unsigned char*>(&program));
+    ClearEmulatorReceived();
+    unsigned char buffer[kProgramBufferBytes];
+    ASSERT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
+    EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), ImageBytes(program));
+    EXPECT_EQ(EmulatorMode(), 2);
+    EXPECT_EQ(EmulatorReceived(), (Bytes{0xF0, 0x42, 0x30, 0x36, 0x4E, 0x03, 0x00, 0xF7, 0xF0, 0x42, 0x30, 0x36,
+                                         0x10, 0xF7, 0xF0, 0x42, 0x30, 0x36, 0x4E, 0x02, 0x00, 0xF7}));
+  }
+  std::string name;
+  EXPECT_EQ(FetchSynthProgramName(&name), 0);
+  EXPECT_EQ(name, "Strings");
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(Synth, FetchFailuresEndInTheirBox) {
+  struct Case {
+    const char* name;
+    EmulatorFaults faults;
+    const char* box;
+  } cases[] = {{"silent", {.silent = true}, kNoData}, {"bad tail", {.badTail = true}, kDataError}};
+  for (const Case& c : cases) {
+    Faults(c.faults);
+    MessageBoxScript local;
+    local.Answer(IDCANCEL);
+    unsigned char buffer[kProgramBufferBytes];
+    EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << c.name;
+    ASSERT_EQ(local.calls.size(), 1u) << c.name;
+    EXPECT_EQ(local.calls[0].text, c.box) << c.name;
+    EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 2; })) << c.name;  // play mode restored
+    std::string name = "kept";
+    local.Answer(IDCANCEL);
+    EXPECT_EQ(FetchSynthProgramName(&name), -1) << c.name;
+    EXPECT_EQ(name, "kept") << c.name;
+  }
+}
+
+TEST_F(Synth, SentPatchArrivesInSynthesizerForm) {
+  ProgramData program = TestProgram("");
+  struct Case {
+    std::string name;
+    const char synthName[11];
+  } cases[] = {{"Bell", "Bell      "}, {"\xC1\tX", "A X       "}, {"Twelve chars", "Twelve cha"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendPatchToSynth(c.name, program.params), 0);
+    ProgramData expected = program;
+    std::memcpy(expected.name, c.synthName, 10);
+    EXPECT_TRUE(WaitUntil([&] { return EditBuffer() == ImageBytes(expected) && EmulatorMode() == 3; })) << c.name;
+  }
+  // And back: bit 7 of every parameter byte survives the round trip.
+  unsigned char buffer[kProgramBufferBytes];
+  ASSERT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
+  EXPECT_EQ(Bytes(buffer + kProgramNameLength, buffer + kProgramBytes),
+            Bytes(program.params, program.params + kParamBytes));
+}
+
+TEST_F(Synth, WriteStoresTheProgramInItsSlot) {
+  ProgramData program = TestProgram("Written");
+  EXPECT_EQ(WritePatchToSynth(7, "Written", program.params), 0);
+  Bytes slot(kProgramBytes);
+  EmulatorBankProgram(0, 7, slot.data());
+  EXPECT_EQ(slot, ImageBytes(program));
+  EXPECT_EQ(EmulatorMode(), 2);
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
+TEST_F(Synth, WriteRefusalsEachInTheirWords) {
+  struct Case {
+    const char* name;
+    EmulatorFaults faults;
+    int writeResult;
+    const char* box;
+    bool writeRequestSent;
+  } cases[] = {
+      {"write-protected", {.writeReply = 0x22}, -2, "Synthesizer is write protected. Sound is not written.", true},
+      {"load error", {.loadReply = 0x24}, -1, "Receiving Load Error message from synth after sending data.", false},
+      {"odd load code", {.loadReply = 0x30}, -10, "Receiving unknown reply message from synth after writing.", false},
+      {"odd write code", {.writeReply = 0x30}, -10, "Receiving unknown reply message from synth after writing.", true},
+      {"no acknowledgement", {.ackLoad = false}, -3, kNoData, false},
+  };
+  ProgramData program = TestProgram("Refused");
+  for (const Case& c : cases) {
+    Faults(c.faults);
+    MessageBoxScript local;
+    local.Answer(IDCANCEL);
+    ClearEmulatorReceived();
+    EXPECT_EQ(WriteProgram(3, program), c.writeResult) << c.name;
+    Bytes got = EmulatorReceived();
+    Bytes request = {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x03, 0xF7};
+    bool sent = std::search(got.begin(), got.end(), request.begin(), request.end()) != got.end();
+    EXPECT_EQ(sent, c.writeRequestSent) << c.name;
+    local.Answer(IDCANCEL);
+    EXPECT_EQ(WritePatchToSynth(3, "Refused", program.params), -1) << c.name;
+    ASSERT_FALSE(local.calls.empty()) << c.name;
+    EXPECT_EQ(local.calls.back().text, c.box) << c.name;
+    EXPECT_EQ(local.calls.back().title, c.writeResult == -3 ? "Quavelle - MIDI interface" : "Quavelle") << c.name;
+  }
+}
+
+// An operation asked for while another exchange shows its box used to rewrite that exchange's script.
+TEST_F(Synth, OperationsRefusedDuringAnotherExchange) {
+  Faults({.silent = true});
+  ProgramData program = TestProgram("Busy");
+  std::vector<int> inner;
+  size_t before = 0, after = 0;
+  SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    before = EmulatorRawReceived().size();
+    unsigned char b[kProgramBufferBytes];
+    inner = {SendParameterChange(1, 1), SetSynthMode(3),          SelectBankA(),
+             SendProgramChange(9),      SendProgramData(program), FetchCurrentProgram(b, sizeof b),
+             WriteProgram(4, program),  WritePatchToSynth(4, "Busy", program.params)};
+    after = EmulatorRawReceived().size();
+    return IDCANCEL;
+  });
+  unsigned char buffer[kProgramBufferBytes];
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1);
+  SetMessageBoxHandler(nullptr);
+  for (int r : inner) EXPECT_LT(r, 0);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(EmulatorParameter(1), INT_MIN);
+}
+
+// Replies the module never sends, from a scripted far side: a corrupt reply must not pass.
+TEST(SynthCorruptReplies, NeverBecomeAProgramOrVersion) {
+  SetTickRate(kTicksPerSecond * 5);
+  Bytes dump = {0xF0, 0x42, 0x30, 0x36, 0x40};
+  for (int i = 0; i < 188; ++i) dump.push_back(static_cast<std::uint8_t>(i & 0x3F));
+  dump.push_back(0xF7);
+  Bytes withStatus = dump;
+  withStatus[100] = 0x90;
+  Bytes cut(dump.begin(), dump.begin() + 120);
+  struct Case {
+    const char* name;
+    Bytes reply;
+    const char* box;
+  } cases[] = {{"status byte inside the field", withStatus, kDataError}, {"cut off", cut, kDataError}};
+  for (const Case& c : cases) {
+    PtyPeer peer;
+    peer.Start([&](int, const Bytes& request) { return request[4] == 0x10 ? c.reply : Bytes{}; });
+    ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+    MessageBoxScript boxes;
+    boxes.Answer(IDCANCEL);
+    unsigned char buffer[kProgramBufferBytes];
+    EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << c.name;
+    ASSERT_EQ(boxes.calls.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.calls[0].text, c.box) << c.name;
+    CloseSynthPort();
+  }
+  struct Identity {
+    const char* name;
+    Bytes reply;
+    int boxCount;
+  } identities[] = {
+      {"another family", {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x37, 0, 2, 0, 1, 0, 2, 0, 0xF7}, 0},
+      {"another maker", {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x41, 0x36, 0, 2, 0, 1, 0, 2, 0, 0xF7}, 0},
+      {"eight bytes only", {0xF0, 0x7E, 0x00, 0x06, 0x02, 0x42, 0x36, 0, 2, 0, 1, 0, 2, 0xF7}, 1},
+  };
+  for (const Identity& c : identities) {
+    PtyPeer peer;
+    peer.Start([&](int, const Bytes&) { return c.reply; });
+    ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+    MessageBoxScript boxes;
+    boxes.Answer(IDCANCEL);
+    QuerySynthVersions();
+    EXPECT_EQ(SynthRomVersion, -1) << c.name;
+    EXPECT_EQ(SynthSoftwareVersion, -1) << c.name;
+    EXPECT_EQ(static_cast<int>(boxes.calls.size()), c.boxCount) << c.name;
+    CloseSynthPort();
+  }
+  SetTickRate(kTicksPerSecond);
+}
+
+}  // namespace
