@@ -1,0 +1,109 @@
+// Link figures: a program fetch at the wire's own pace, the processor time of a silent time-out,
+// and the cost of one exchange when nothing paces it.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "link/engine.h"
+#include "link/port.h"
+#include "link/synth.h"
+#include "platform/msgbox.h"
+#include "tools/emulator/emulator.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kByteSeconds = 10.0 / 38400.0;  // start bit, eight data bits, stop bit
+constexpr int kDumpReplyBytes = 5 + kPackedProgramBytes + 1;
+
+const SysexScript kDumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, 0xFF, 0xF0, 0x42, 0x30, 0x36,
+                                    0x40, 0xFF, kPackedProgramBytes, 0, 1, 0xF7, 0xFF};
+
+bool OpenEmulator(const EmulatorFaults& faults) {
+  if (StartSynthEmulator() < 0) return false;
+  SetSynthEmulatorFaults(faults);
+  setenv("QUAVELLE_COM1", SynthEmulatorDevice(), 1);
+  return OpenSynthPort(1, 0, 0) == 0;
+}
+
+void CloseEmulator() {
+  CloseSynthPort();
+  StopSynthEmulator();
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
+// (a) Wall time of FetchCurrentProgram against a module that sends at 38400 baud, over the time
+// its bytes need on the wire (both directions, fill and escape bytes included) plus its two
+// prescribed two-tick pauses.
+void BM_FetchAtWirePace(benchmark::State& state) {
+  if (!OpenEmulator({.realPace = true})) {
+    state.SkipWithError("emulator");
+    return;
+  }
+  double wall = 0, ideal = 0;
+  for (auto _ : state) {
+    ClearEmulatorReceived();
+    unsigned char buffer[kProgramBufferBytes];
+    auto start = Clock::now();
+    int r = FetchCurrentProgram(buffer, sizeof buffer);
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    if (r != kProgramBytes) state.SkipWithError("fetch failed");
+    double lineBytes = static_cast<double>(EmulatorRawReceived().size() + kDumpReplyBytes);
+    ideal += lineBytes * kByteSeconds + 2 * kPauseTicks / kTicksPerSecond;
+  }
+  state.counters["wall_over_wire_and_pauses"] = wall / ideal;
+  CloseEmulator();
+}
+BENCHMARK(BM_FetchAtWirePace)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// (b) Processor time of the whole process during one real 18-tick time-out on a silent line,
+// as a fraction of the wall time.
+void BM_SilentTimeoutCpu(benchmark::State& state) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  char name[64];
+  if (master < 0 || grantpt(master) < 0 || unlockpt(master) < 0 || ptsname_r(master, name, sizeof name)) {
+    state.SkipWithError("pty");
+    return;
+  }
+  setenv("QUAVELLE_COM1", name, 1);
+  OpenSynthPort(1, 0, 0);
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    unsigned char buffer[kProgramBufferBytes];
+    double c0 = ProcessCpuSeconds();
+    auto start = Clock::now();
+    if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kNoReply) state.SkipWithError("got a reply");
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
+    cpu += ProcessCpuSeconds() - c0;
+  }
+  state.counters["cpu_over_wall"] = cpu / wall;
+  CloseSynthPort();
+  close(master);
+}
+BENCHMARK(BM_SilentTimeoutCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// (c) One dump request exchange against a module that answers as fast as it can.
+void BM_ExchangeUnpaced(benchmark::State& state) {
+  if (!OpenEmulator({})) {
+    state.SkipWithError("emulator");
+    return;
+  }
+  for (auto _ : state) {
+    unsigned char buffer[kProgramBufferBytes];
+    if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kProgramBytes) state.SkipWithError("exchange failed");
+  }
+  CloseEmulator();
+}
+BENCHMARK(BM_ExchangeUnpaced)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
