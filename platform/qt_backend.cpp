@@ -1,0 +1,457 @@
+// The Qt backend: application, fonts, event loop, posted messages, timers, screens, message
+// boxes, file dialogs, cursors and the end of the session.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QBitmap>
+#include <QComboBox>
+#include <QLineEdit>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include "platform/qt_view.h"
+
+namespace {
+
+constexpr QEvent::Type kPumpEvent = static_cast<QEvent::Type>(QEvent::User + 0x51);
+
+std::atomic<bool> g_wakePending{false};
+std::map<std::pair<Window, unsigned>, QTimer*> g_timers;
+int g_termPipe[2] = {-1, -1};
+
+// Delivers the model's posted messages when Qt gets round to the wake event.
+class Pump : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != kPumpEvent) return QObject::event(e);
+    g_wakePending = false;
+    DeliverPostedMessages();
+    if (UiHasDeliverable()) {
+      g_wakePending = true;
+      QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
+    }
+    return true;
+  }
+};
+Pump* g_pump = nullptr;
+
+// While a loop serves one window only, the user's input to other windows is held back.
+class InputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    Window only = UiLoopFilter();
+    if (!only) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        break;
+      default:
+        return false;
+    }
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || !w->window()) return false;
+    return w->window()->property("quavelleWindow").toInt() != only;
+  }
+};
+
+const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+void BaseUnits(const char* face, int pointSize, int& x, int& y) {
+  QFontMetrics fm(DialogFont(face, pointSize));
+  x = (fm.horizontalAdvance(QString::fromLatin1(kLetters)) + 26) / 52;
+  y = fm.height();
+}
+
+int FitOnScreen(Rect& r) {
+  if (QtCannotPlaceWindows()) return -1;
+  QRect want(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (QScreen* s : QGuiApplication::screens())
+    if (s->availableGeometry().contains(want)) return 0;
+  QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return 0;
+  QRect area = primary->availableGeometry();
+  want.moveCenter(area.center());
+  r = {want.left(), want.top(), want.left() + want.width(), want.top() + want.height()};
+  return 1;
+}
+
+void RunModal(Window w) {
+  auto* d = static_cast<QtDialog*>(UiFind(w)->view);
+  d->hide();  // exec() only makes a dialog modal as it shows it
+  d->setWindowModality(Qt::ApplicationModal);
+  d->exec();
+}
+
+void EndModal(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return;
+  auto* d = static_cast<QtDialog*>(n->view);
+  d->ending = true;
+  d->done(n->result);
+}
+
+void Wake() {
+  if (!g_pump || g_wakePending.exchange(true)) return;
+  QCoreApplication::postEvent(g_pump, new QEvent(kPumpEvent));
+}
+
+// A real event loop (so deferred deletes run), left as soon as the flag is clear.
+void RunLoop(const bool& running) {
+  if (!running) return;
+  QEventLoop loop;
+  auto* dispatcher = QAbstractEventDispatcher::instance();
+  auto check = [&] {
+    if (!running) loop.quit();
+  };
+  auto c1 = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
+  auto c2 = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &loop, check);
+  loop.exec();
+  QObject::disconnect(c1);
+  QObject::disconnect(c2);
+}
+
+void ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Timer(Window w, unsigned id, unsigned ms) {
+  auto key = std::make_pair(w, id);
+  auto it = g_timers.find(key);
+  if (ms == 0) {
+    if (it != g_timers.end()) {
+      delete it->second;
+      g_timers.erase(it);
+    }
+    return;
+  }
+  QTimer* t = it != g_timers.end() ? it->second : (g_timers[key] = new QTimer());
+  QObject::disconnect(t, nullptr, nullptr, nullptr);
+  QObject::connect(t, &QTimer::timeout, [w, id] { UiTimerFired(w, id); });
+  t->start(static_cast<int>(ms));
+}
+
+// "*.5RW" matches "x.5rw" too; "*.*" means every file, as on the original desktop.
+QString FilterOf(const FileFilter& f) {
+  QStringList pats;
+  for (const QString& p : QString::fromLatin1(f.pattern).split(';', Qt::SkipEmptyParts)) {
+    if (p == "*.*") {
+      pats << "*";
+      continue;
+    }
+    pats << p << p.toLower() << p.toUpper();
+  }
+  pats.removeDuplicates();
+  return QString::fromLatin1(f.description) + " (" + pats.join(' ') + ")";
+}
+
+int ChooseFileQt(Window owner, const FileDialogSpec& spec, std::string& path) {
+  QFileDialog dlg(QtTopWidget(owner), QString::fromLatin1(spec.title ? spec.title : ""));
+  dlg.setOption(QFileDialog::DontUseNativeDialog);
+  dlg.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList filters;
+  for (int i = 0; i < spec.filterCount; ++i) filters << FilterOf(spec.filters[i]);
+  dlg.setNameFilters(filters);
+  dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setWindowModality(Qt::ApplicationModal);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return 1;
+  path = dlg.selectedFiles().front().toStdString();
+  return 0;
+}
+
+int ShowBox(const std::string& text, const std::string& title, unsigned style) {
+  static const std::vector<std::pair<QMessageBox::StandardButton, int>> kButtons[] = {
+      {{QMessageBox::Ok, IDOK}},
+      {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
+      {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
+      {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}},
+      {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}},
+      {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}},
+  };
+  unsigned kind = style & MB_BUTTONMASK;
+  if (kind > MB_RETRYCANCEL) kind = MB_OK;
+  QMessageBox box(QApplication::activeWindow());
+  switch (style & MB_ICONMASK) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+  }
+  box.setWindowTitle(ToQt(title));
+  box.setText(ToQt(text));
+  box.setWindowModality(Qt::ApplicationModal);
+  std::vector<QPushButton*> buttons;
+  for (const auto& [b, id] : kButtons[kind]) buttons.push_back(box.addButton(b));
+  size_t def = (style & MB_DEFMASK) >> 8;
+  box.setDefaultButton(buttons[def < buttons.size() ? def : 0]);
+  box.exec();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (box.clickedButton() == buttons[i]) return kButtons[kind][i].second;
+  return DefaultMessageBoxButton(style);
+}
+
+// AND/XOR masks become Qt's bitmap/mask pair: transparent where AND is set, inverted where both are.
+QCursor MakeCursor(const UiCursorImage& c) {
+  QImage bits(c.width, c.height, QImage::Format_Mono), mask(c.width, c.height, QImage::Format_Mono);
+  int stride = (c.width + 7) / 8;
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      int byte = y * stride + x / 8, bit = 7 - x % 8;
+      bool a = (c.andMask[byte] >> bit) & 1, o = (c.xorMask[byte] >> bit) & 1;
+      bits.setPixel(x, y, a == o ? 1 : 0);
+      mask.setPixel(x, y, a ? 0 : 1);
+    }
+  return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), c.hotX, c.hotY);
+}
+
+void SetCursorShape(Cursor c) {
+  while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
+  if (c == kNoCursor) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+  else if (const UiCursorImage* img = UiFindCursor(c)) QGuiApplication::setOverrideCursor(MakeCursor(*img));
+}
+
+void Capture(Window w) {
+  if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+  if (QWidget* v = QtClientWidget(w)) v->grabMouse();
+}
+
+void GetCursor(int& x, int& y) {
+  QPoint p = QCursor::pos();
+  x = p.x(), y = p.y();
+}
+
+void SetCursorAt(int x, int y) { QCursor::setPos(x, y); }
+
+void Icon(Window w, const char* name) {
+  const UiIcon* icon = UiFindIcon(name);
+  QWidget* top = QtTopWidget(w);
+  if (!icon || !top) return;
+  QImage img(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width, icon->height, QImage::Format_ARGB32);
+  top->setWindowIcon(QIcon(QPixmap::fromImage(img.copy())));
+}
+
+void Invalidate(Window w) {
+  if (QWidget* v = QtClientWidget(w)) v->update();
+}
+
+void Update(Window w) {
+  if (QWidget* v = QtClientWidget(w)) v->repaint();
+}
+
+void Focus(Window ctl) {
+  if (QWidget* v = QtClientWidget(ctl)) v->setFocus(Qt::OtherFocusReason);
+}
+
+void SelectAll(Window ctl) {
+  QWidget* v = QtClientWidget(ctl);
+  if (v && v->focusProxy()) v = v->focusProxy();
+  if (auto* e = qobject_cast<QLineEdit*>(v)) e->selectAll();
+  else if (auto* c = qobject_cast<QComboBox*>(v); c && c->lineEdit()) c->lineEdit()->selectAll();
+}
+
+// The session window decides; a refusal keeps the program (and the session) going.
+bool AskSessionEnd() {
+  Window w = UiSessionWindow();
+  return !w || SendMessage(w, WM_QUERYENDSESSION, 0, 0) == 0;
+}
+
+void OnTermSignal(int) {
+  char b = 1;
+  if (write(g_termPipe[1], &b, 1) < 0) _exit(143);
+}
+
+void InstallSessionHooks(QApplication& app) {
+#if QT_CONFIG(sessionmanager)
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& m) {
+    if (!m.allowsInteraction()) return;
+    if (AskSessionEnd()) m.release();
+    else m.cancel();
+  });
+#endif
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_termPipe) != 0) return;
+  auto* n = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(n, &QSocketNotifier::activated, [] {
+    char b;
+    if (read(g_termPipe[0], &b, 1) <= 0) return;
+    if (!UiSessionWindow()) {
+      std::signal(SIGTERM, SIG_DFL);
+      std::raise(SIGTERM);
+    }
+    AskSessionEnd();
+  });
+  std::signal(SIGTERM, OnTermSignal);
+}
+
+}  // namespace
+
+bool QtCannotPlaceWindows() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+QPainter*& QtActivePainter() {
+  static QPainter* painter = nullptr;
+  return painter;
+}
+
+int InitPlatform(int& argc, char** argv) {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  if (!(qpa && *qpa) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    ShowMessageBox("No display to show the program's windows on.", kProgramTitle, MB_OK | MB_ICONSTOP);
+    return -1;
+  }
+  static QApplication* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+  app->installEventFilter(new InputFilter());
+  g_pump = new Pump();
+  UiBackend b{};
+  b.baseUnits = BaseUnits;
+  b.created = QtCreateView;
+  b.destroyed = QtDestroyView;
+  b.shown = QtShow;
+  b.changed = QtMirror;
+  b.menuChanged = QtMirrorMenu;
+  b.placed = QtPlace;
+  b.fitOnScreen = FitOnScreen;
+  b.runModal = RunModal;
+  b.endModal = EndModal;
+  b.wake = Wake;
+  b.runLoop = RunLoop;
+  b.processPending = ProcessPending;
+  b.timer = Timer;
+  b.chooseFile = ChooseFileQt;
+  b.focus = Focus;
+  b.selectAll = SelectAll;
+  b.invalidate = Invalidate;
+  b.update = Update;
+  b.draw = QtDraw;
+  b.capture = Capture;
+  b.cursor = SetCursorShape;
+  b.getCursorPos = GetCursor;
+  b.setCursorPos = SetCursorAt;
+  b.icon = Icon;
+  UiReset(b);
+  SetMessageBoxHandler(ShowBox);
+  InstallSessionHooks(*app);
+  return 0;
+}
+
+// ---- Text and fonts ---------------------------------------------------------------------------
+
+// Windows-1252 in 0x80..0x9F; the rest of the 8-bit range is Latin-1.
+static const char16_t kCp1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+QString ToQt(const std::string& s) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(s.size()));
+  for (unsigned char c : s) out.append(QChar(c >= 0x80 && c < 0xA0 ? kCp1252[c - 0x80] : char16_t(c)));
+  return out;
+}
+
+std::string FromQt(const QString& s) {
+  std::string out;
+  out.reserve(static_cast<size_t>(s.size()));
+  for (QChar q : s) {
+    char16_t u = q.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
+    char c = '?';
+    for (int i = 0; i < 32; ++i)
+      if (kCp1252[i] == u) {
+        c = static_cast<char>(0x80 + i);
+        break;
+      }
+    out.push_back(c);
+  }
+  return out;
+}
+
+QFont DialogFont(const char* face, int pointSize) {
+  QString f = face ? QString::fromLatin1(face) : QString();
+  static const char* const kMetricAlikes[] = {"Arial", "Helv", "MS Sans Serif", "System", "Helvetica"};
+  bool alike = f.isEmpty();
+  for (const char* a : kMetricAlikes) alike = alike || f.compare(QLatin1String(a), Qt::CaseInsensitive) == 0;
+  QFont font(alike ? QStringLiteral("Liberation Sans") : f);
+  // The default dialog font of the original desktop was larger than the named 8-point faces.
+  font.setPointSize(pointSize > 0 ? pointSize : 10);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+// ---- Dialog frames ----------------------------------------------------------------------------
+
+QtDialog::QtDialog(Window w, QWidget* parent) : QDialog(parent), handle(w) {}
+
+void QtDialog::closeEvent(QCloseEvent* e) {
+  if (ending || !UiFind(handle)) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  UserClose(handle);
+}
+
+// Enter on a push button presses it; elsewhere it is the default button's command, Escape IDCANCEL.
+void QtDialog::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    UserKey(handle, false);
+  } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+    else UserKey(handle, true);
+  } else {
+    QWidget::keyPressEvent(e);
+  }
+}
+
+void QtDialog::reject() {
+  if (!ending) UserKey(handle, false);
+}
+
+void QtDialog::moveEvent(QMoveEvent* e) {
+  QDialog::moveEvent(e);
+  QtReportGeometry(handle, this, client);
+}
+
+void QtDialog::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  QtReportGeometry(handle, this, client);
+}
+
+void QtDialog::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) QtReportGeometry(handle, this, client);
+}
+
+// Where windows cannot be placed the positions they report are meaningless: only the state counts.
+void QtReportGeometry(Window w, QWidget* top, QWidget* client, int inset) {
+  UiNode* n = UiFind(w);
+  if (!n || !client || !top->isVisible()) return;
+  Rect frame = n->rect, inner = n->client;
+  if (!QtCannotPlaceWindows()) {
+    QRect f = top->frameGeometry();
+    QPoint o = client->mapToGlobal(QPoint(0, 0));
+    frame = {f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+    inner = {o.x() + inset, o.y() + inset, o.x() + client->width() - inset, o.y() + client->height() - inset};
+  }
+  UserGeometry(w, frame, inner, top->isMinimized());
+}

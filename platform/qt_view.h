@@ -1,0 +1,70 @@
+// platform/qt_view.h - pieces the Qt backend's files share (only the qt_*.cpp files include it).
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "platform/ui_core.h"
+
+class QAction;
+class QMenuBar;
+class QPainter;
+
+// Text of the model (8-bit, Windows-1252) to Qt and back.
+QString ToQt(const std::string& s);
+std::string FromQt(const QString& s);
+
+// The font a dialog asks for: the old dialog faces map to the metric-compatible Liberation Sans.
+QFont DialogFont(const char* face, int pointSize);
+
+// The top-level Qt widget of a window (dialog frame, custom window), null when none.
+QWidget* QtTopWidget(Window w);
+// The widget whose coordinates are the window's client area (dialog client, custom widget, control).
+QWidget* QtClientWidget(Window w);
+
+// A dialog: menu bar on top, the client area below it holding the controls.
+class QtDialog : public QDialog {
+ public:
+  QtDialog(Window w, QWidget* parent);
+  Window handle;
+  QWidget* client = nullptr;
+  QMenuBar* menu = nullptr;
+  std::map<int, QAction*> actions;
+  bool ending = false;  // done() is ours, not the user's
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void reject() override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+};
+
+// Reports a top-level widget's frame and client rectangle (client inset by a drawn frame) to the model.
+void QtReportGeometry(Window w, QWidget* top, QWidget* client, int inset = 0);
+
+// Builds the view of a dialog or custom window that the model has just created.
+void QtCreateView(Window w);
+// Mirrors a window's or control's model state into its widget without notifications.
+void QtMirror(Window w);
+// Mirrors a dialog's menu item state.
+void QtMirrorMenu(Window dialog, int id);
+// Drops the view of a window leaving the model.
+void QtDestroyView(Window w);
+// Shows or hides a window's or control's widget.
+void QtShow(Window w, bool activate);
+// Places a window's widget at the model's rectangle.
+void QtPlace(Window w);
+// Builds the view of a custom window.
+QWidget* QtCreateCustom(Window w);
+// One drawing step on the window being painted.
+void QtDraw(Window w, const DrawOp& op);
+// The painter of the custom window now painting, null outside paint events.
+QPainter*& QtActivePainter();
+// True on desktops that do not let programs place windows.
+bool QtCannotPlaceWindows();

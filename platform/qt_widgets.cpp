@@ -1,0 +1,451 @@
+// Qt views of dialogs and their controls: built from the model, mirrored without notifications,
+// and the user's own actions reported back (clicked, textEdited, activated, row changes).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "platform/qt_view.h"
+
+namespace {
+
+// The client area of a dialog: reports mouse presses that the controls let through (labels).
+class QtClient : public QWidget {
+ public:
+  QtClient(Window w, QWidget* parent) : QWidget(parent), handle(w) {}
+  Window handle;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, true); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, false); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    UserMouse(handle, WM_MOUSEMOVE, Keys(e), e->position().toPoint().x(), e->position().toPoint().y());
+  }
+
+ private:
+  static unsigned Keys(QMouseEvent* e) {
+    unsigned k = 0;
+    if (e->buttons() & Qt::LeftButton) k |= MK_LBUTTON;
+    if (e->buttons() & Qt::RightButton) k |= MK_RBUTTON;
+    if (e->buttons() & Qt::MiddleButton) k |= MK_MBUTTON;
+    if (e->modifiers() & Qt::ShiftModifier) k |= MK_SHIFT;
+    if (e->modifiers() & Qt::ControlModifier) k |= MK_CONTROL;
+    return k;
+  }
+  void Mouse(QMouseEvent* e, bool down) {
+    unsigned msg = e->button() == Qt::RightButton ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                 : e->button() == Qt::MiddleButton ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
+                                                    : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+    QPoint p = e->position().toPoint();
+    UserMouse(handle, msg, Keys(e), p.x(), p.y());
+  }
+};
+
+// The always-open combo: an edit field over a list.
+class QtSimpleCombo : public QWidget {
+ public:
+  explicit QtSimpleCombo(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)), list(new QListWidget(this)) {}
+  QLineEdit* edit;
+  QListWidget* list;
+};
+
+// Reports focus changes of a control to the model.
+class FocusWatcher : public QObject {
+ public:
+  FocusWatcher(Window ctl, QObject* parent) : QObject(parent), control(ctl) {}
+  Window control;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn) {
+      if (UiNode* n = UiFind(control)) UserFocus(n->parent, control);
+    }
+    return false;
+  }
+};
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+void Watch(QWidget* w, Window ctl) { w->installEventFilter(new FocusWatcher(ctl, w)); }
+
+// Brings a widget's rows in line with the model: one insert or delete in place, else a refill.
+template <class Count, class At, class Insert, class Remove, class Clear>
+void SyncRows(const std::vector<std::string>& rows, Count count, At at, Insert insert, Remove remove, Clear clear) {
+  int have = count(), want = static_cast<int>(rows.size());
+  if (have == want - 1 || have == want + 1) {
+    int i = 0;
+    while (i < std::min(have, want) && FromQt(at(i)) == rows[i]) ++i;
+    if (have < want) insert(i, ToQt(rows[i]));
+    else remove(i);
+  }
+  bool same = count() == want;
+  for (int i = 0; same && i < want; ++i) same = FromQt(at(i)) == rows[i];
+  if (same) return;
+  clear();
+  for (int i = 0; i < want; ++i) insert(i, ToQt(rows[i]));
+}
+
+void SyncList(QListWidget* l, const UiNode& n) {
+  SyncRows(
+      n.rows, [&] { return l->count(); }, [&](int i) { return l->item(i)->text(); },
+      [&](int i, const QString& s) { l->insertItem(i, s); }, [&](int i) { delete l->takeItem(i); }, [&] { l->clear(); });
+  if (n.selection < 0) {
+    l->clearSelection();
+    l->setCurrentRow(-1);
+  } else {
+    l->setCurrentRow(n.selection);
+  }
+}
+
+void SyncCombo(QComboBox* c, const UiNode& n) {
+  SyncRows(
+      n.rows, [&] { return c->count(); }, [&](int i) { return c->itemText(i); },
+      [&](int i, const QString& s) { c->insertItem(i, s); }, [&](int i) { c->removeItem(i); }, [&] { c->clear(); });
+  c->setCurrentIndex(n.selection);
+  if (c->isEditable() && FromQt(c->currentText()) != n.text) c->setEditText(ToQt(n.text));
+}
+
+void SetEditText(QLineEdit* e, const UiNode& n) {
+  if (FromQt(e->text()) != n.text) e->setText(ToQt(n.text));
+  e->setMaxLength(n.limit > 0 ? n.limit : 32767);
+}
+
+void ApplyColors(QWidget* w, const UiNode& n) {
+  if (!n.colored) return;
+  QPalette p = w->palette();
+  QColor text(QRgb(n.color.text)), back(QRgb(n.color.background));
+  for (auto g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    for (auto r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}) p.setColor(g, r, text);
+    for (auto r : {QPalette::Base, QPalette::Window}) p.setColor(g, r, back);
+  }
+  w->setPalette(p);
+  w->setAutoFillBackground(true);
+}
+
+QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
+  QWidget* w = nullptr;
+  switch (n.kind) {
+    case ControlKind::TextLeft:
+    case ControlKind::TextCenter:
+    case ControlKind::TextRight: {
+      auto* l = new QLabel(client);
+      l->setWordWrap(true);
+      l->setAlignment((n.kind == ControlKind::TextLeft ? Qt::AlignLeft : n.kind == ControlKind::TextCenter ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop);
+      l->setTextFormat(Qt::PlainText);
+      return l;
+    }
+    case ControlKind::Icon: {
+      auto* l = new QLabel(client);
+      if (const UiIcon* icon = UiFindIcon(n.text.c_str()))
+        l->setPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width,
+                                               icon->height, QImage::Format_ARGB32).copy()));
+      return l;
+    }
+    case ControlKind::Edit: {
+      auto* e = new QLineEdit(client);
+      e->setFrame(n.style & kBorder);
+      e->setReadOnly(n.style & kReadOnly);
+      QObject::connect(e, &QLineEdit::textEdited, e, [ctl](const QString& s) { UserEditText(ctl, FromQt(s)); });
+      w = e;
+      break;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+      auto* b = new QPushButton(client);
+      b->setAutoDefault(false);
+      b->setDefault(n.kind == ControlKind::DefPushButton);
+      w = b;
+      break;
+    }
+    case ControlKind::CheckBox:
+      w = new QCheckBox(client);
+      break;
+    case ControlKind::RadioButton: {
+      auto* r = new QRadioButton(client);
+      r->setAutoExclusive(false);  // the model checks the group
+      w = r;
+      break;
+    }
+    case ControlKind::GroupBox:
+      return new QGroupBox(client);
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(client);
+      l->setFrameShape(n.style & kBorder ? QFrame::StyledPanel : QFrame::NoFrame);
+      l->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      l->setUniformItemSizes(true);
+      // Program changes are mirrored under a signal blocker, so a row change here is the user's.
+      QObject::connect(l, &QListWidget::currentRowChanged, l, [ctl](int row) { UserSelectRow(ctl, row); });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, l,
+                       [ctl, l](QListWidgetItem* it) { UserDoubleClickRow(ctl, l->row(it)); });
+      w = l;
+      break;
+    }
+    case ControlKind::ComboSimple: {
+      auto* c = new QtSimpleCombo(client);
+      QObject::connect(c->edit, &QLineEdit::textEdited, c, [ctl](const QString& s) { UserEditText(ctl, FromQt(s)); });
+      QObject::connect(c->list, &QListWidget::currentRowChanged, c, [ctl](int row) { UserSelectRow(ctl, row); });
+      QObject::connect(c->list, &QListWidget::itemDoubleClicked, c,
+                       [ctl, c](QListWidgetItem* it) { UserDoubleClickRow(ctl, c->list->row(it)); });
+      c->list->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+      Watch(c->edit, ctl);
+      Watch(c->list, ctl);
+      c->setFocusProxy(c->edit);
+      w = c;
+      break;
+    }
+    case ControlKind::ComboDropDown:
+    case ControlKind::ComboDropDownList: {
+      auto* c = new QComboBox(client);
+      c->setEditable(n.kind == ControlKind::ComboDropDown);
+      c->setInsertPolicy(QComboBox::NoInsert);
+      QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [ctl](int row) { UserSelectRow(ctl, row); });
+      if (c->lineEdit())
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [ctl](const QString& s) { UserEditText(ctl, FromQt(s)); });
+      w = c;
+      break;
+    }
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    QObject::connect(b, &QAbstractButton::clicked, b, [ctl] {
+      UserClick(ctl);
+      QtMirror(ctl);  // a radio button the user clicked off again shows the model's state
+    });
+  }
+  Watch(w, ctl);
+  w->setFocusPolicy(n.style & kTabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  return w;
+}
+
+// Control geometry: a drop-down combo's template height includes its open list.
+void PlaceControl(QWidget* w, const UiNode& n) {
+  QRect r = ToQRect(n.rect);
+  if (auto* c = qobject_cast<QComboBox*>(w)) {
+    int closed = c->sizeHint().height();
+    int rowHeight = std::max(1, c->fontMetrics().height() + 2);
+    c->setMaxVisibleItems(std::max(1, (r.height() - closed) / rowHeight));
+    r.setHeight(std::min(r.height(), closed));
+  } else if (auto* s = dynamic_cast<QtSimpleCombo*>(w)) {
+    int editHeight = s->edit->sizeHint().height();
+    s->edit->setGeometry(0, 0, r.width(), editHeight);
+    s->list->setGeometry(0, editHeight, r.width(), std::max(0, r.height() - editHeight));
+  }
+  w->setGeometry(r);
+}
+
+void AddMenu(QtDialog* d, QMenu* into, const MenuItem* items, int count, Window w) {
+  for (int i = 0; i < count; ++i) {
+    const MenuItem& m = items[i];
+    if (m.flags & kMenuSeparator) {
+      into->addSeparator();
+    } else if (m.children) {
+      AddMenu(d, into->addMenu(QString::fromLatin1(m.text)), m.children, m.childCount, w);
+    } else {
+      QAction* a = into->addAction(QString::fromLatin1(m.text));
+      int id = m.id;
+      QObject::connect(a, &QAction::triggered, d, [w, id] {
+        UserMenu(w, id);
+        QtMirrorMenu(w, id);
+      });
+      d->actions[id] = a;
+      QtMirrorMenu(w, id);
+    }
+  }
+}
+
+// Popups of the menu bar; one marked to go right sits in the bar's right corner.
+QMenuBar* BuildMenuBar(QtDialog* d, const MenuTemplate& menu, Window w) {
+  auto* bar = new QMenuBar(d);
+  for (int i = 0; i < menu.count; ++i) {
+    const MenuItem& top = menu.items[i];
+    QMenuBar* into = bar;
+    if (top.flags & kMenuRight) {
+      into = new QMenuBar(bar);
+      bar->setCornerWidget(into, Qt::TopRightCorner);
+    }
+    QMenu* popup = into->addMenu(QString::fromLatin1(top.text));
+    AddMenu(d, popup, top.children, top.childCount, w);
+  }
+  return bar;
+}
+
+}  // namespace
+
+QWidget* QtTopWidget(Window w) {
+  UiNode* n = UiFind(UiTopLevel(w));
+  return n ? static_cast<QWidget*>(n->view) : nullptr;
+}
+
+QWidget* QtClientWidget(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return nullptr;
+  if (n->isDialog) return static_cast<QtDialog*>(n->view)->client;
+  return static_cast<QWidget*>(n->view);
+}
+
+void QtCreateView(Window w) {
+  UiNode* n = UiFind(w);
+  if (n->isCustom) {
+    n->view = QtCreateCustom(w);
+    return;
+  }
+  const DialogTemplate& tpl = *n->tpl;
+  auto* d = new QtDialog(w, QtTopWidget(n->owner));
+  Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (tpl.style & kDlgSysMenu) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (tpl.style & kDlgMinimizeBox) f |= Qt::WindowMinimizeButtonHint;
+  d->setWindowFlags(f);
+  d->setWindowTitle(ToQt(n->text));
+  d->setFont(DialogFont(tpl.font, tpl.pointSize));
+  d->setProperty("quavelleWindow", w);
+  int menuHeight = 0;
+  if (tpl.menu) {
+    d->menu = BuildMenuBar(d, *tpl.menu, w);
+    menuHeight = d->menu->sizeHint().height();
+    d->menu->setGeometry(0, 0, n->client.right - n->client.left, menuHeight);
+  }
+  d->client = new QtClient(w, d);
+  d->client->setGeometry(0, menuHeight, n->client.right - n->client.left, n->client.bottom - n->client.top);
+  d->setFixedSize(n->client.right - n->client.left, n->client.bottom - n->client.top + menuHeight);
+  d->move(n->rect.left, n->rect.top);
+  n->view = d;
+  QWidget* previousTab = nullptr;
+  QLabel* pendingBuddy = nullptr;
+  for (Window c : std::vector<Window>(n->children)) {
+    UiNode& k = UiNodes()[c];
+    QWidget* cw = MakeControl(c, k, d->client);
+    k.view = cw;
+    PlaceControl(cw, k);
+    if (auto* label = qobject_cast<QLabel*>(cw); label && k.kind != ControlKind::Icon) {
+      pendingBuddy = label;
+    } else if (cw->focusPolicy() != Qt::NoFocus && k.kind != ControlKind::GroupBox) {
+      if (pendingBuddy) pendingBuddy->setBuddy(cw);
+      pendingBuddy = nullptr;
+      if (k.style & kTabStop) {
+        if (previousTab) QWidget::setTabOrder(previousTab, cw);
+        previousTab = cw;
+      }
+    }
+    if (k.kind == ControlKind::GroupBox) cw->lower();
+  }
+  for (Window c : n->children) QtMirror(c);  // after the buddies, which decide how '&' shows
+}
+
+void QtMirror(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return;
+  auto* v = static_cast<QWidget*>(n->view);
+  QSignalBlocker block(v);
+  if (n->isDialog || (n->isCustom && !(n->style & kWinChild))) {
+    v->setWindowTitle(ToQt(n->text));
+    v->setEnabled(n->enabled);
+    if (auto* l = qobject_cast<QLabel*>(v)) l->setText(ToQt(n->text));
+    return;
+  }
+  v->setEnabled(n->enabled);
+  if (n->isCustom) {
+    if (auto* l = qobject_cast<QLabel*>(v)) l->setText(ToQt(n->text));
+    return;
+  }
+  QString text = ToQt(n->text);
+  if (auto* l = qobject_cast<QLabel*>(v)) {
+    // A label with a buddy underlines its mnemonic; one without shows the text as it reads.
+    if (n->kind != ControlKind::Icon)
+      l->setText(l->buddy() ? text : QString(text).replace("&&", "\x01").remove('&').replace('\x01', '&'));
+  } else if (auto* b = qobject_cast<QAbstractButton*>(v)) {
+    b->setText(text);
+    b->setChecked(n->checked);
+  } else if (auto* g = qobject_cast<QGroupBox*>(v)) {
+    g->setTitle(text);
+  } else if (auto* e = qobject_cast<QLineEdit*>(v)) {
+    SetEditText(e, *n);
+  } else if (auto* l = qobject_cast<QListWidget*>(v)) {
+    SyncList(l, *n);
+  } else if (auto* c = qobject_cast<QComboBox*>(v)) {
+    SyncCombo(c, *n);
+    if (c->lineEdit()) c->lineEdit()->setMaxLength(n->limit > 0 ? n->limit : 32767);
+  } else if (auto* s = dynamic_cast<QtSimpleCombo*>(v)) {
+    QSignalBlocker b1(s->edit), b2(s->list);
+    SyncList(s->list, *n);
+    SetEditText(s->edit, *n);
+  }
+  ApplyColors(v, *n);
+  if (v->isVisibleTo(v->parentWidget()) != n->visible) v->setVisible(n->visible);
+}
+
+void QtMirrorMenu(Window dialog, int id) {
+  UiNode* n = UiFind(dialog);
+  if (!n || !n->view) return;
+  auto* d = static_cast<QtDialog*>(n->view);
+  auto it = d->actions.find(id);
+  if (it == d->actions.end()) return;
+  bool checked = IsMenuItemChecked(dialog, id);
+  if (checked) it->second->setCheckable(true);
+  it->second->setChecked(checked);
+  it->second->setEnabled(IsMenuItemEnabled(dialog, id));
+}
+
+void QtDestroyView(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return;
+  auto* v = static_cast<QWidget*>(n->view);
+  n->view = nullptr;
+  if (n->isControl) return;  // goes with its dialog
+  if (QWidget::mouseGrabber() == v) v->releaseMouse();
+  v->hide();
+  v->deleteLater();
+}
+
+void QtShow(Window w, bool activate) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return;
+  auto* v = static_cast<QWidget*>(n->view);
+  if (n->isControl || (n->isCustom && (n->style & kWinChild))) {
+    v->setVisible(n->visible);
+    return;
+  }
+  if (!n->visible) {
+    v->hide();
+    return;
+  }
+  v->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+  v->show();
+  // A captioned custom window's rectangle is its frame: once the decorations are known, fit the
+  // client area inside it, so a size read back and given again stays the same.
+  if (n->isCustom && !(n->style & kWinPopup) && !v->property("quavelleFramed").toBool()) {
+    int mw = v->frameGeometry().width() - v->width(), mh = v->frameGeometry().height() - v->height();
+    if (mw > 0 || mh > 0) {
+      v->setProperty("quavelleFramed", true);
+      v->resize(n->rect.right - n->rect.left - mw, n->rect.bottom - n->rect.top - mh);
+      v->move(n->rect.left, n->rect.top);
+    }
+  }
+  if (activate) {
+    v->raise();
+    v->activateWindow();
+  }
+}
+
+void QtPlace(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || !n->view) return;
+  auto* v = static_cast<QWidget*>(n->view);
+  if (n->isControl) {
+    PlaceControl(v, *n);
+  } else if (UiTopLevel(w) != w) {
+    v->setGeometry(ToQRect(n->rect));
+  } else {
+    v->move(n->rect.left, n->rect.top);
+    if (n->isCustom) {
+      int mw = v->frameGeometry().width() - v->width(), mh = v->frameGeometry().height() - v->height();
+      v->resize(n->rect.right - n->rect.left - mw, n->rect.bottom - n->rect.top - mh);
+    }
+  }
+}
