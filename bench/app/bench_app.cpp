@@ -40,7 +40,8 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
   static int argc = 1;
   static char name[] = "bench_app";
   static char* argv[] = {name, nullptr};
-  if (InitPlatform(argc, argv) < 0) return state.SkipWithError("no Qt platform");
+  static int platform = InitPlatform(argc, argv);  // once per process
+  if (platform < 0) return state.SkipWithError("no Qt platform");
   if (StartSynthEmulator() != 0) return state.SkipWithError("no emulator");
   setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
   SetMessageBoxHandler([](const std::string&, const std::string&, unsigned style) {

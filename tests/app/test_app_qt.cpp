@@ -8,6 +8,9 @@
 #include "tests/support/msgbox_script.h"
 #include "tools/emulator/emulator.h"
 
+// Fontconfig keeps a small cache for the life of the process; the leak checker is not to count it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 class QtShellTest : public ShellTest {
  protected:
@@ -16,7 +19,8 @@ class QtShellTest : public ShellTest {
     static int argc = 1;
     static char name[] = "test_app_qt";
     static char* argv[] = {name, nullptr};
-    ASSERT_EQ(InitPlatform(argc, argv), 0);
+    static int platform = InitPlatform(argc, argv);  // once per process
+    ASSERT_EQ(platform, 0);
     ShellTest::SetUp();
     std::filesystem::create_directories(QUAVELLE_SCREENSHOT_DIR);
   }
