@@ -41,6 +41,16 @@ Bytes EditBuffer() {
   return b;
 }
 
+// A fetch that fails: one box, answered with Cancel, and no program.
+void ExpectFetchFailsWithBox(const char* name, const char* box) {
+  MessageBoxScript boxes;
+  boxes.Answer(IDCANCEL);
+  unsigned char buffer[kProgramBufferBytes];
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << name;
+  ASSERT_EQ(boxes.calls.size(), 1u) << name;
+  EXPECT_EQ(boxes.calls[0].text, box) << name;
+}
+
 class Synth : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -141,15 +151,11 @@ TEST_F(Synth, FetchFailuresEndInTheirBox) {
   } cases[] = {{"silent", {.silent = true}, kNoData}, {"bad tail", {.badTail = true}, kDataError}};
   for (const Case& c : cases) {
     Faults(c.faults);
+    ExpectFetchFailsWithBox(c.name, c.box);
+    EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 2; })) << c.name;  // play mode restored
     MessageBoxScript local;
     local.Answer(IDCANCEL);
-    unsigned char buffer[kProgramBufferBytes];
-    EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << c.name;
-    ASSERT_EQ(local.calls.size(), 1u) << c.name;
-    EXPECT_EQ(local.calls[0].text, c.box) << c.name;
-    EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 2; })) << c.name;  // play mode restored
     std::string name = "kept";
-    local.Answer(IDCANCEL);
     EXPECT_EQ(FetchSynthProgramName(&name), -1) << c.name;
     EXPECT_EQ(name, "kept") << c.name;
   }
@@ -258,12 +264,7 @@ TEST(SynthCorruptReplies, NeverBecomeAProgramOrVersion) {
     PtyPeer peer;
     peer.Start([&](int, const Bytes& request) { return request[4] == 0x10 ? c.reply : Bytes{}; });
     ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
-    MessageBoxScript boxes;
-    boxes.Answer(IDCANCEL);
-    unsigned char buffer[kProgramBufferBytes];
-    EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << c.name;
-    ASSERT_EQ(boxes.calls.size(), 1u) << c.name;
-    EXPECT_EQ(boxes.calls[0].text, c.box) << c.name;
+    ExpectFetchFailsWithBox(c.name, c.box);
     CloseSynthPort();
   }
   struct Identity {
