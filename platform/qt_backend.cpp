@@ -455,3 +455,7 @@ void QtReportGeometry(Window w, QWidget* top, QWidget* client, int inset) {
   }
   UserGeometry(w, frame, inner, top->isMinimized());
 }
+
+// fontconfig keeps its configuration until the process ends; the leak checker of the sanitizer
+// build is told so (the hook is only read when that checker is linked in).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -8,16 +8,6 @@
 
 namespace {
 
-unsigned Keys(QMouseEvent* e) {
-  unsigned k = 0;
-  if (e->buttons() & Qt::LeftButton) k |= MK_LBUTTON;
-  if (e->buttons() & Qt::RightButton) k |= MK_RBUTTON;
-  if (e->buttons() & Qt::MiddleButton) k |= MK_MBUTTON;
-  if (e->modifiers() & Qt::ShiftModifier) k |= MK_SHIFT;
-  if (e->modifiers() & Qt::ControlModifier) k |= MK_CONTROL;
-  return k;
-}
-
 QColor Color(uint32_t rgb) { return QColor(QRgb(rgb)); }
 
 // A pattern brush: set bits in the background colour, clear bits in the text colour.
@@ -60,7 +50,7 @@ class QtCustom : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { Button(e, false); }
   void mouseMoveEvent(QMouseEvent* e) override {
     QPoint q = e->position().toPoint();
-    UserMouse(handle, WM_MOUSEMOVE, Keys(e), q.x() - frame_, q.y() - frame_);
+    UserMouse(handle, WM_MOUSEMOVE, QtMouseKeys(e), q.x() - frame_, q.y() - frame_);
   }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
@@ -85,16 +75,29 @@ class QtCustom : public QWidget {
     if (isWindow()) QtReportGeometry(handle, this, this, frame_);
   }
   void Button(QMouseEvent* e, bool down) {
-    unsigned msg = e->button() == Qt::RightButton ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
-                 : e->button() == Qt::MiddleButton ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
-                                                    : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
     QPoint q = e->position().toPoint();
-    UserMouse(handle, msg, Keys(e), q.x() - frame_, q.y() - frame_);
+    UserMouse(handle, QtButtonMessage(e, down), QtMouseKeys(e), q.x() - frame_, q.y() - frame_);
   }
   int frame_;
 };
 
 }  // namespace
+
+unsigned QtMouseKeys(QMouseEvent* e) {
+  unsigned k = 0;
+  if (e->buttons() & Qt::LeftButton) k |= MK_LBUTTON;
+  if (e->buttons() & Qt::RightButton) k |= MK_RBUTTON;
+  if (e->buttons() & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (e->modifiers() & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (e->modifiers() & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+unsigned QtButtonMessage(QMouseEvent* e, bool down) {
+  if (e->button() == Qt::RightButton) return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  if (e->button() == Qt::MiddleButton) return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+}
 
 QWidget* QtCreateCustom(Window w) {
   UiNode* n = UiFind(w);

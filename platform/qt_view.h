@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenuBar;
+class QMouseEvent;
 class QPainter;
 
 // Text of the model (8-bit, Windows-1252) to Qt and back.
@@ -66,5 +67,9 @@ QWidget* QtCreateCustom(Window w);
 void QtDraw(Window w, const DrawOp& op);
 // The painter of the custom window now painting, null outside paint events.
 QPainter*& QtActivePainter();
+// MK_ flags of a mouse event.
+unsigned QtMouseKeys(QMouseEvent* e);
+// The button message of a press (down) or release of the event's button.
+unsigned QtButtonMessage(QMouseEvent* e, bool down);
 // True on desktops that do not let programs place windows.
 bool QtCannotPlaceWindows();

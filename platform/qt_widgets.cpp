@@ -24,28 +24,14 @@ class QtClient : public QWidget {
   Window handle;
 
  protected:
-  void mousePressEvent(QMouseEvent* e) override { Mouse(e, true); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, false); }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    UserMouse(handle, WM_MOUSEMOVE, Keys(e), e->position().toPoint().x(), e->position().toPoint().y());
-  }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, QtButtonMessage(e, true)); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, QtButtonMessage(e, false)); }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
 
  private:
-  static unsigned Keys(QMouseEvent* e) {
-    unsigned k = 0;
-    if (e->buttons() & Qt::LeftButton) k |= MK_LBUTTON;
-    if (e->buttons() & Qt::RightButton) k |= MK_RBUTTON;
-    if (e->buttons() & Qt::MiddleButton) k |= MK_MBUTTON;
-    if (e->modifiers() & Qt::ShiftModifier) k |= MK_SHIFT;
-    if (e->modifiers() & Qt::ControlModifier) k |= MK_CONTROL;
-    return k;
-  }
-  void Mouse(QMouseEvent* e, bool down) {
-    unsigned msg = e->button() == Qt::RightButton ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
-                 : e->button() == Qt::MiddleButton ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
-                                                    : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+  void Mouse(QMouseEvent* e, unsigned msg) {
     QPoint p = e->position().toPoint();
-    UserMouse(handle, msg, Keys(e), p.x(), p.y());
+    UserMouse(handle, msg, QtMouseKeys(e), p.x(), p.y());
   }
 };
 
