@@ -20,6 +20,17 @@ const char* const kPortMessage =
 
 std::string Text(Window w, int id) { return GetControlText(w, id); }
 
+// The two version lines of the About box, opened from the Help menu.
+std::vector<std::string> AboutLines() {
+  std::vector<std::string> lines;
+  HeadlessOnDialog("About", [&](Window w) {
+    lines = {Text(w, kIdVersionLine1), Text(w, kIdVersionLine2)};
+    HeadlessPress(w, IDOK);
+  });
+  HeadlessChooseMenu(MainWindow, 101);
+  return lines;
+}
+
 class AppTest : public HeadlessShellTest {
  protected:
   void TearDown() override {
@@ -64,15 +75,7 @@ TEST_F(AppTest, FirstStartWritesDefaultsAndAsksForThePortWithCom2) {
   EXPECT_TRUE(IsWindowVisible(MainWindow));
   EXPECT_TRUE(LoopRunning);
   // No query ran at start-up: the About box shows 0 and 0.
-  std::string line1, line2;
-  HeadlessOnDialog("About", [&](Window w) {
-    line1 = Text(w, kIdVersionLine1);
-    line2 = Text(w, kIdVersionLine2);
-    HeadlessPress(w, IDOK);
-  });
-  HeadlessChooseMenu(MainWindow, 101);
-  EXPECT_EQ(line1, "05R/W software version 0;");
-  EXPECT_EQ(line2, "ROM version 0");
+  EXPECT_EQ(AboutLines(), (std::vector<std::string>{"05R/W software version 0;", "ROM version 0"}));
 }
 
 TEST_F(AppTest, CancelledFirstQuestionKeepsCom2ForTheNextStart) {
@@ -142,15 +145,7 @@ TEST_F(AppTest, StartAndShutdownAgainstTheEmulator) {
   Rect r = GetWindowRect(MainWindow);
   EXPECT_EQ(r.left, 300);
   EXPECT_EQ(r.top, 200);
-  std::string line1, line2;
-  HeadlessOnDialog("About", [&](Window w) {
-    line1 = Text(w, kIdVersionLine1);
-    line2 = Text(w, kIdVersionLine2);
-    HeadlessPress(w, IDOK);
-  });
-  HeadlessChooseMenu(MainWindow, 101);
-  EXPECT_EQ(line1, "05R/W software version 2;");
-  EXPECT_EQ(line2, "ROM version 1");
+  EXPECT_EQ(AboutLines(), (std::vector<std::string>{"05R/W software version 2;", "ROM version 1"}));
 
   HeadlessMoveWindow(MainWindow, 250, 120);
   ClearEmulatorReceived();
@@ -172,15 +167,7 @@ TEST_F(AppTest, SilentSynthesizerShowsNoneConnected) {
   boxes.Answer(IDCANCEL);  // the link's retry question
   ASSERT_EQ(StartShell(), 0);
   EXPECT_EQ(boxes.calls.size(), 1u);
-  std::string line1 = "x", line2;
-  HeadlessOnDialog("About", [&](Window w) {
-    line1 = Text(w, kIdVersionLine1);
-    line2 = Text(w, kIdVersionLine2);
-    HeadlessPress(w, IDOK);
-  });
-  HeadlessChooseMenu(MainWindow, 101);
-  EXPECT_EQ(line1, "");
-  EXPECT_EQ(line2, "No 05R/W connected");
+  EXPECT_EQ(AboutLines(), (std::vector<std::string>{"", "No 05R/W connected"}));
 }
 
 TEST_F(AppTest, MainWindowPositionFollowsMovesButNotWhenMinimised) {
@@ -207,13 +194,28 @@ TEST_F(AppTest, MainWindowPositionFollowsMovesButNotWhenMinimised) {
 // A hand-edited position far off every screen put the main window where nobody could reach it.
 TEST_F(AppTest, PositionOffEveryScreenStillShowsTheWindow) {
   StartEmulator();
-  WriteSettingsFile("3 0 0 0 19 32 38 16 56 0 393 640 87 -20000 30000");
-  ASSERT_EQ(StartShell(), 0);
-  Rect r = GetWindowRect(MainWindow);
-  EXPECT_LT(r.left, 1024);
-  EXPECT_GT(r.right, 0);
-  EXPECT_LT(r.top, 768);
-  EXPECT_GE(r.top, 0);
+  // The desktop places a window whose frame leaves the screen's available area in its middle.
+  struct Case {
+    const char* position;
+    bool asWritten;  // placed exactly there, else somewhere on the screen
+  } cases[] = {{"100 50", true}, {"-5 -7", false}, {"-20000 30000", false}, {"32767 32767", false}};
+  for (const Case& c : cases) {
+    WriteSettingsFile(std::string("3 0 0 0 19 32 38 16 56 0 393 640 87 ") + c.position);
+    ResetSettings();
+    InitHeadlessPlatform();
+    ASSERT_EQ(StartShell(), 0) << c.position;
+    Rect r = GetWindowRect(MainWindow);
+    if (c.asWritten) {
+      EXPECT_EQ(std::to_string(r.left) + " " + std::to_string(r.top), c.position);
+    } else {
+      EXPECT_GE(r.left, 0) << c.position;
+      EXPECT_GE(r.top, 0) << c.position;
+      EXPECT_LE(r.right, 1024) << c.position;
+      EXPECT_LE(r.bottom, 768) << c.position;
+    }
+    DestroyAllWindows();
+    CloseSynthPort();
+  }
 }
 
 // --- Enabling rules
