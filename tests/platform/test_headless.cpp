@@ -300,4 +300,91 @@ TEST_F(Headless, CustomWindowPaintsAndCapturesTheMouse) {
   EXPECT_FALSE(IsWindow(g));
 }
 
+const MenuItem kFileRows[] = {{103, "&New", 0, nullptr, 0}, {0, nullptr, kMenuSeparator, nullptr, 0},
+                               {102, "E&xit", kMenuGrayed, nullptr, 0}};
+const MenuItem kBar[] = {{0, "&File", 0, kFileRows, 3}};
+const MenuTemplate kMenu = {"Main", kBar, 1};
+const DialogTemplate kWithMenu = {"Menued", "Menued", 0, 0, 160, 110, kDlgCaption, nullptr, 0, &kMenu, kSampleControls, 12};
+
+int ColoringProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  if (msg == WM_CTLCOLOR) {
+    auto* c = reinterpret_cast<ControlColor*>(wp);
+    if (c->kind != ControlKind::Edit) return 0;
+    c->background = Rgb(0, 255, 255);
+    return 1;
+  }
+  if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) {
+    g_log.push_back("press " + std::to_string(GetControlId(ControlFromPoint(w, PointX(lp), PointY(lp)))) + " " +
+                    std::to_string(wp));
+  }
+  return SampleProc(w, msg, wp, lp);
+}
+
+TEST_F(Headless, MenusChecksGreyingAndChoices) {
+  Window w = CreateModelessDialog(kWithMenu, 0, SampleProc);
+  ShowWindow(w, true);
+  g_log.clear();
+  EXPECT_EQ(HeadlessChooseMenu(w, 102), -1);  // greyed
+  EnableMenuItem(w, 102, true);
+  CheckMenuItem(w, 103, true);
+  EXPECT_TRUE(IsMenuItemChecked(w, 103));
+  EXPECT_EQ(HeadlessChooseMenu(w, 102), 0);
+  EXPECT_EQ(HeadlessChooseMenu(w, 999), -1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 102 0"}));
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, ControlsAreColouredAndPressesFindTheControlUnderThem) {
+  Window w = CreateModelessDialog(kSample, 0, ColoringProc);
+  ShowWindow(w, true);
+  ControlColor c{};
+  ASSERT_TRUE(HeadlessControlColor(w, 101, c));
+  EXPECT_EQ(c.background, Rgb(0, 255, 255));
+  EXPECT_FALSE(HeadlessControlColor(w, 103, c));
+  g_log.clear();
+  Rect one = MapDialogRect(w, {8, 40, 38, 50});   // radio 104 inside group box 110
+  Rect box = MapDialogRect(w, {4, 32, 84, 62});
+  HeadlessMouse(w, WM_LBUTTONDOWN, one.left + 1, one.top + 1, MK_LBUTTON);
+  HeadlessMouse(w, WM_RBUTTONDOWN, box.right - 2, box.top + 1, MK_RBUTTON);
+  HeadlessMouse(w, WM_LBUTTONDOWN, 1, 1000, MK_LBUTTON);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"press 104 1", "press 110 2", "press -1 1"}));
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, AFilteredLoopHoldsOtherWindowsMessagesBack) {
+  static bool running;
+  static Window a, b;
+  running = true;
+  a = CreateModelessDialog(kSample, 0, SampleProc);
+  b = CreateModelessDialog(kSample, 0, [](Window w, unsigned msg, uintptr_t wp, intptr_t lp) -> int {
+    if (msg == WM_USER + 1) running = false;
+    return SampleProc(w, msg, wp, lp);
+  });
+  g_log.clear();
+  PostMessage(a, WM_USER + 2, 1, 0);
+  PostMessage(b, WM_USER + 1, 2, 0);
+  RunMessageLoop(running, b);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"user 1 2"}));
+  HeadlessPump();
+  EXPECT_EQ(g_log.back(), "user 2 1");
+}
+
+TEST_F(Headless, CursorShapesComeBackToTheArrowOverWindowsThatDoNotSetOne) {
+  const uint8_t andMask[4] = {0xF0, 0x0F, 0xF0, 0x0F}, xorMask[4] = {0x00, 0xFF, 0x00, 0xFF};
+  Cursor mod = CreateMonoCursor(16, 2, 1, 1, andMask, xorMask);
+  EXPECT_EQ(SetCursor(mod), kArrowCursor);
+  EXPECT_EQ(SetCursor(kNoCursor), mod);
+  Window dlg = CreateModelessDialog(kSample, 0, SampleProc);
+  ShowWindow(dlg, true);
+  Window g = CreateCustomWindow({"Keys", "", kWinChild | kWinVisible, 0, 0, 50, 40, dlg, 0, GraphProc, kNullBrush});
+  HeadlessMouse(g, WM_MOUSEMOVE, 5, 5);
+  EXPECT_EQ(HeadlessCursor(), kArrowCursor);
+  int x, y;
+  GetCursorPos(x, y);
+  SetCursorPos(300, 230);
+  GetCursorPos(x, y);
+  EXPECT_EQ(x * 1000 + y, 300230);
+  DestroyWindow(dlg);
+}
+
 }  // namespace
