@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -240,6 +241,31 @@ TEST_F(QtBackend, CustomWindowsPaintAndHearTheMouse) {
   ASSERT_EQ(g_log.size(), 1u);
   EXPECT_EQ(g_log[0], "down 10,6");  // client pixels, inside the border
   DestroyWindow(dlg);
+}
+
+const MenuItem kHelpRows[] = {{101, "&About...", 0, nullptr, 0}};
+const MenuItem kFileRows[] = {{103, "&New", 0, nullptr, 0}, {102, "E&xit", 0, nullptr, 0}};
+const MenuItem kBar[] = {{0, "&File", 0, kFileRows, 2}, {0, "&Help", kMenuRight, kHelpRows, 1}};
+const MenuTemplate kMenu = {"Main", kBar, 2};
+const DialogTemplate kMenued = {"Menued", "Menued", 0, 0, 160, 90, kDlgCaption, nullptr, 0, &kMenu, kControls, 7};
+
+TEST_F(QtBackend, MenusMirrorTheirStateAndReportChoices) {
+  Window w = CreateModelessDialog(kMenued, 0, Proc);
+  ShowWindow(w, true);
+  auto* d = static_cast<QtDialog*>(QtTopWidget(w));
+  EnableMenuItem(w, 102, false);
+  CheckMenuItem(w, 103, true);
+  EXPECT_FALSE(d->actions.at(102)->isEnabled());
+  EXPECT_TRUE(d->actions.at(103)->isChecked());
+  g_log.clear();
+  d->actions.at(103)->trigger();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"103:0"}));
+  EXPECT_TRUE(d->actions.at(103)->isChecked());  // the program, not the click, owns the mark
+  d->actions.at(101)->trigger();  // the right-hand Help menu
+  EXPECT_EQ(g_log.back(), "101:0");
+  // The client area begins below the menu bar.
+  EXPECT_EQ(d->client->y(), d->menu->height());
+  DestroyWindow(w);
 }
 
 TEST_F(QtBackend, TermSignalAsksTheSessionWindow) {
