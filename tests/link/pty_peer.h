@@ -86,6 +86,8 @@ class PtyPeer {
     std::lock_guard<std::mutex> g(lock_);
     return requests_;
   }
+  // The peer's own descriptor of the slave, opened before the program's (for reading its settings).
+  int SlaveFd() const { return slave_; }
 
   std::string path;  // the slave device the program opens
 

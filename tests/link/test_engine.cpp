@@ -285,7 +285,8 @@ TEST_F(Engine, PackedFieldArrivesUnpacked) {
 
 TEST(TickClock, CountsInPcTimerTicks) {
   std::uint32_t start = TickClock();
-  while (TickClock() == start) SynthWaitInput(MillisecondsUntilTick(start + 1));
+  while (TickClock() == start)
+    std::this_thread::sleep_for(std::chrono::milliseconds(MillisecondsUntilTick(start + 1)));
   EXPECT_EQ(TickClock() - start, 1u);
   EXPECT_LE(MillisecondsUntilTick(start + 1 + kTimeoutTicks), 989 + 1);
   EXPECT_EQ(MillisecondsUntilTick(start), 0);

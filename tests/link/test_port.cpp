@@ -1,7 +1,6 @@
 // The byte link: framing, device opening, the active-sensing filter, a line that goes away, port 5.
 #include "link/port.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <unistd.h>
@@ -123,11 +122,8 @@ TEST(Ports, RefusedLineSettingsShowBoxAndFailOpen) {
 TEST(Ports, OpenedLineIsRaw38400EightNoneOne) {
   PtyPeer peer;
   ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
-  int fd = open(peer.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);  // privileged test runs get past the exclusive flag
   termios t{};
-  ASSERT_EQ(tcgetattr(fd, &t), 0);
-  close(fd);
+  ASSERT_EQ(tcgetattr(peer.SlaveFd(), &t), 0);
   EXPECT_EQ(cfgetospeed(&t), B38400);
   EXPECT_EQ(cfgetispeed(&t), B38400);
   EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), tcflag_t{CS8});
