@@ -14,6 +14,7 @@ int StartShell() {
     ShowMessageBox("This program is already running.", kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
     return 1;
   }
+  RegisterProgramIcons();
   ReadSettings();
   if (SynthPort != kPortNone) {
     if (OpenSynthPort(SynthPort, MidiInputDevice, MidiOutputDevice) < 0) ReportPortOpenFailure();
@@ -26,6 +27,7 @@ int StartShell() {
   CurrentDialog = kDlgMain;
   Window w = CreateModelessDialog(kMainDialog, 0, DLGBOXPROC);
   MainWindow = w;
+  SetWindowIcon(w, "Main");
   SetWindowPos(w, Settings[kMainLeft], Settings[kMainTop]);  // off every screen: the platform centres it
   ShowWindow(w, true);
   SetSessionWindow(w);

@@ -29,6 +29,9 @@ enum : int {
   kIdManualText = 501, kManualColumns = 80,  // the viewer's list and the characters a row shows
 };
 
+// --- Icons
+void RegisterProgramIcons();  // makes the icon "Main" known to the platform
+
 // --- Lookup
 const DialogTemplate* FindDialogTemplate(const char* name);  // the template of that name, ignoring case; null when none
 const MenuTemplate* FindMenuTemplate(const char* name);      // the menu of that name, ignoring case; null when none

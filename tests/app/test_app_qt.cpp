@@ -8,9 +8,6 @@
 #include "tests/support/msgbox_script.h"
 #include "tools/emulator/emulator.h"
 
-// Fontconfig keeps a small cache for the life of the process; the leak checker is not to count it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
-
 namespace {
 class QtShellTest : public ShellTest {
  protected:
