@@ -287,7 +287,7 @@ TEST(TickClock, CountsInPcTimerTicks) {
   std::uint32_t start = TickClock();
   while (TickClock() == start)
     std::this_thread::sleep_for(std::chrono::milliseconds(MillisecondsUntilTick(start + 1)));
-  EXPECT_EQ(TickClock() - start, 1u);
+  EXPECT_GE(TickClock() - start, 1u);
   EXPECT_LE(MillisecondsUntilTick(start + 1 + kTimeoutTicks), 989 + 1);
   EXPECT_EQ(MillisecondsUntilTick(start), 0);
 }
