@@ -62,6 +62,16 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 
 void Watch(QWidget* w, Window ctl) { w->installEventFilter(new FocusWatcher(ctl, w)); }
 
+// Program changes are mirrored under a signal blocker, so a selection change here is the user's.
+// The selection, not the current row: tabbing into a list moves its current row, not the choice.
+void WatchPicks(QListWidget* l, Window ctl) {
+  l->setSelectionMode(QAbstractItemView::SingleSelection);
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [ctl, l] {
+    QList<QListWidgetItem*> picked = l->selectedItems();
+    UserSelectRow(ctl, picked.isEmpty() ? -1 : l->row(picked.front()));
+  });
+}
+
 // Brings a widget's rows in line with the model: one insert or delete in place, else a refill.
 template <class Count, class At, class Insert, class Remove, class Clear>
 void SyncRows(const std::vector<std::string>& rows, Count count, At at, Insert insert, Remove remove, Clear clear) {
@@ -167,8 +177,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
       l->setFrameShape(n.style & kBorder ? QFrame::StyledPanel : QFrame::NoFrame);
       l->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       l->setUniformItemSizes(true);
-      // Program changes are mirrored under a signal blocker, so a row change here is the user's.
-      QObject::connect(l, &QListWidget::currentRowChanged, l, [ctl](int row) { UserSelectRow(ctl, row); });
+      WatchPicks(l, ctl);
       QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                        [ctl, l](QListWidgetItem* it) { UserDoubleClickRow(ctl, l->row(it)); });
       w = l;
@@ -177,7 +186,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
     case ControlKind::ComboSimple: {
       auto* c = new QtSimpleCombo(client);
       QObject::connect(c->edit, &QLineEdit::textEdited, c, [ctl](const QString& s) { UserEditText(ctl, FromQt(s)); });
-      QObject::connect(c->list, &QListWidget::currentRowChanged, c, [ctl](int row) { UserSelectRow(ctl, row); });
+      WatchPicks(c->list, ctl);
       QObject::connect(c->list, &QListWidget::itemDoubleClicked, c,
                        [ctl, c](QListWidgetItem* it) { UserDoubleClickRow(ctl, c->list->row(it)); });
       c->list->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);

@@ -145,6 +145,23 @@ void ClickLater(const char* text) {
   });
 }
 
+// Regression: tabbing into a list without a choice made its first row the choice and notified.
+TEST_F(QtBackend, TabbingIntoAListChoosesNothing) {
+  Window w = CreateModelessDialog(kDialog, 0, Proc);
+  ShowWindow(w, true);
+  ListAddString(w, 103, "a");
+  ListAddString(w, 103, "b");
+  QWidget* top = QtTopWidget(w);
+  QApplication::setActiveWindow(top);
+  g_log.clear();
+  QtClientWidget(GetControl(w, 103))->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(GetFocusControl(w), 103);
+  EXPECT_EQ(ListGetSelection(w, 103), -1);
+  for (const auto& e : g_log) EXPECT_NE(e, "103:1");
+  DestroyWindow(w);
+}
+
 TEST_F(QtBackend, ModalDialogsNestAndMessageBoxesAnswer) {
   static int inner, box;
   inner = box = -1;
