@@ -28,26 +28,42 @@ int ColorMainField(ControlColor* color) {
   return 0;
 }
 
-// Close and end-of-session requests for the main window. While a modal dialog is open above the
-// main window (CurrentDialog is not the main window), the request is refused: ending the program
-// from inside a nested dialog would pull the main window out from under that dialog, and treating
-// it as the dialog's Cancel would leave the program running without its main window. The user
-// finishes the dialog first; nothing is lost either way.
+// Nesting of the main window's own work: a command or its initialisation that is running, with
+// whatever dialog, file dialog or message box it has open.
+int g_mainBusy = 0;
+
+// Close and end-of-session requests for the main window. While the main window is busy (a modal
+// dialog, a file dialog or a message box is open above it, the exit questions included), the
+// request is refused: ending the program from inside that nested work would pull the main window
+// out from under it, and treating the request as a modal dialog's Cancel would leave the program
+// running without its main window. The user finishes what is open first; nothing is lost.
 int MainWindowClose(unsigned msg) {
-  if (CurrentDialog != kDlgMain) return 1;
-  if (msg == WM_CLOSE) {
-    if (ConfirmExit(1)) DestroyAllWindows();
-    return 1;
-  }
-  if (!ConfirmExit(0)) return 1;  // the session may not end
-  DestroyAllWindows();
-  return 0;
+  if (CurrentDialog != kDlgMain || g_mainBusy > 0) return 1;
+  ++g_mainBusy;
+  int agreed = ConfirmExit(msg == WM_CLOSE ? 1 : 0);
+  --g_mainBusy;
+  if (agreed) DestroyAllWindows();
+  if (msg == WM_CLOSE) return 1;
+  return agreed ? 0 : 1;  // 0 lets the session end
+}
+
+// Runs one piece of the main window's work, counted as busy.
+int MainWork(int (*work)(int, unsigned), int id, unsigned code) {
+  ++g_mainBusy;
+  int r = work(id, code);
+  --g_mainBusy;
+  return r;
+}
+
+int InitDialog(int dialog) {
+  if (DialogTable[dialog].init) DialogTable[dialog].init();
+  return 1;
 }
 
 int DispatchCommand(Window w, int dialog, int id, unsigned code) {
   // Enter and Escape in the main window arrive as ids 1 and 2; they must not end the main window's
   // dialog (the program would run on without it), so the main window ignores them.
-  if (dialog == kDlgMain) return (id == IDOK || id == IDCANCEL) ? 1 : MainWindowCommand(id, code);
+  if (dialog == kDlgMain) return (id == IDOK || id == IDCANCEL) ? 1 : MainWork(MainWindowCommand, id, code);
   if (id == IDOK) {
     int (*accept)() = DialogTable[dialog].accept;
     if (!accept || accept()) EndDialog(w, 0);
@@ -87,8 +103,8 @@ int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     case WM_CTLCOLOR:
       return isMain ? ColorMainField(reinterpret_cast<ControlColor*>(wparam)) : 0;
     case WM_INITDIALOG:
-      if (DialogTable[dialog].init) DialogTable[dialog].init();
-      return 1;
+      if (isMain) return MainWork([](int d, unsigned) { return InitDialog(d); }, dialog, 0);
+      return InitDialog(dialog);
     case WM_COMMAND: {
       int id = lparam != 0 ? int(lparam & 0xFFFF) : int(wparam);
       unsigned code = lparam != 0 ? CommandCode(lparam) : 0;

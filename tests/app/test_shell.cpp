@@ -422,24 +422,56 @@ TEST_F(AppTest, OkAndCancelNeverEndTheMainWindow) {
 
 // A close or end-of-session request for the main window while a modal dialog was open cancelled
 // that dialog instead, or ended the main window from inside it.
-TEST_F(AppTest, CloseRequestsWhileAModalDialogIsOpenLeaveBothWindowsAlone) {
+TEST_F(AppTest, CloseRequestsWhileADialogIsOpenLeaveBothWindowsAlone) {
   StartWithChangedLibrary();
-  MessageBoxScript boxes;
-  intptr_t sessionAnswer = 0;
-  bool dialogAlive = false;
-  HeadlessOnDialog("About", [&](Window w) {
+  struct Requests {
+    intptr_t sessionAnswer = 0;
+    bool dialogAlive = false;
+    int questions = 0;
+  };
+  // Sends both requests to the main window from inside the open dialog w.
+  auto request = [](Window w, Requests& r) {
     SendMessage(MainWindow, WM_CLOSE, 0, 0);
-    sessionAnswer = HeadlessEndSession();
-    dialogAlive = IsWindow(w) && IsWindowVisible(w);
+    r.sessionAnswer = HeadlessEndSession();
+    r.dialogAlive = IsWindow(w) && IsWindowVisible(w);
+  };
+  struct Case {
+    const char* name;
+    const char* dialog;  // template of the dialog opened, or null for the exit question's box
+    int menu;
+  } cases[] = {{"About box", "About", 101}, {"manual viewer", "Manual", 197}, {"exit question", nullptr, 102}};
+  for (const Case& c : cases) {
+    Requests r;
+    // Every exit question asked is answered "No": agreed to end without saving.
+    SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+      if (++r.questions == 1 && !c.dialog) {
+        request(MainWindow, r);
+        return IDCANCEL;  // the question of the Exit command itself
+      }
+      return IDNO;
+    });
+    if (c.dialog) {
+      HeadlessOnDialog(c.dialog, [&](Window w) {
+        request(w, r);
+        HeadlessPress(w, IDOK);
+      });
+    }
+    ASSERT_EQ(HeadlessChooseMenu(MainWindow, c.menu), 0) << c.name;
+    SetMessageBoxHandler(nullptr);
+    EXPECT_TRUE(r.dialogAlive) << c.name;
+    EXPECT_NE(r.sessionAnswer, 0) << c.name << ": the session may not end under an open dialog";
+    EXPECT_EQ(r.questions, c.dialog ? 0 : 1) << c.name << ": no second exit question";
+    EXPECT_TRUE(IsWindow(MainWindow)) << c.name;
+    EXPECT_TRUE(LoopRunning) << c.name;
+    EXPECT_EQ(CurrentDialog, kDlgMain) << c.name;
+  }
+  // A modal dialog opened by number ends only through its own buttons.
+  HeadlessOnDialog("About", [&](Window w) {
+    Requests r;
+    request(w, r);
     HeadlessPress(w, IDOK);
   });
-  EXPECT_EQ(RunDialog(0, kDlgAbout), 0) << "the About box ended through its own button";
-  EXPECT_TRUE(dialogAlive);
-  EXPECT_NE(sessionAnswer, 0) << "the session may not end under an open dialog";
-  EXPECT_TRUE(boxes.calls.empty());
-  EXPECT_TRUE(IsWindow(MainWindow));
-  EXPECT_TRUE(LoopRunning);
-  EXPECT_EQ(CurrentDialog, kDlgMain);
+  EXPECT_EQ(RunDialog(0, kDlgAbout), 0);
 }
 
 TEST_F(AppTest, RunDialogNestsAndRestoresTheShellState) {
