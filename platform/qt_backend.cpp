@@ -315,10 +315,15 @@ int InitPlatform(int& argc, char** argv) {
     ShowMessageBox("No display to show the program's windows on.", kProgramTitle, MB_OK | MB_ICONSTOP);
     return -1;
   }
-  static QApplication* app = new QApplication(argc, argv);
-  app->setQuitOnLastWindowClosed(false);
-  app->installEventFilter(new InputFilter());
-  g_pump = new Pump();
+  static QApplication* app = nullptr;
+  if (!app) {
+    app = new QApplication(argc, argv);
+    app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new InputFilter());
+    QApplication::setFont(DialogFont(nullptr, 0));  // labels of custom windows, boxes, file dialogs
+    g_pump = new Pump();
+    InstallSessionHooks(*app);
+  }
   UiBackend b{};
   b.baseUnits = BaseUnits;
   b.created = QtCreateView;
@@ -347,7 +352,6 @@ int InitPlatform(int& argc, char** argv) {
   b.icon = Icon;
   UiReset(b);
   SetMessageBoxHandler(ShowBox);
-  InstallSessionHooks(*app);
   return 0;
 }
 

@@ -307,6 +307,12 @@ intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 void RunMessageLoop(const bool& running, Window only = 0);
 // Handles every pending message and event without waiting; returns how many were delivered.
 int ProcessPendingMessages();
+// Delivers only the queued messages numbered firstMsg..lastMsg, in order (the rest stay queued), for
+// code that waits without running the loop; returns how many.
+int DeliverPostedMessagesInRange(unsigned firstMsg, unsigned lastMsg);
+// Waits up to timeoutMs until a message numbered firstMsg..lastMsg is queued (by any thread);
+// true when one is waiting.
+bool WaitForPostedMessage(unsigned firstMsg, unsigned lastMsg, int timeoutMs);
 // Starts (or restarts) a timer: WM_TIMER with timerId every ms milliseconds; at most one pending.
 int SetTimer(Window w, unsigned timerId, unsigned ms);
 // Stops a timer; removes its pending WM_TIMER.

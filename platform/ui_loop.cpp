@@ -1,5 +1,8 @@
 // Dialog lifetimes, the posted-message queue, timers and the message loop.
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 
 #include "platform/ui_core.h"
@@ -22,6 +25,7 @@ struct TimerRec {
 };
 
 std::mutex g_queueLock;  // PostMessage may come from any thread
+std::condition_variable g_queued;
 std::deque<Posted> g_queue;
 std::vector<Window> g_modal;  // open modal dialogs, innermost last
 std::vector<TimerRec> g_timers;
@@ -170,11 +174,12 @@ void PostMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     std::lock_guard<std::mutex> lock(g_queueLock);
     g_queue.push_back({w, msg, wparam, lparam});
   }
+  g_queued.notify_all();
   if (g_uiBackend.wake) g_uiBackend.wake();
 }
 
 // At most the messages queued when it starts, so a handler that posts again cannot starve the loop.
-int DeliverPostedMessages() {
+static int Deliver(const std::function<bool(const Posted&)>& wanted) {
   size_t budget;
   {
     std::lock_guard<std::mutex> lock(g_queueLock);
@@ -185,7 +190,7 @@ int DeliverPostedMessages() {
     Posted p;
     {
       std::lock_guard<std::mutex> lock(g_queueLock);
-      auto it = std::find_if(g_queue.begin(), g_queue.end(), Deliverable);
+      auto it = std::find_if(g_queue.begin(), g_queue.end(), wanted);
       if (it == g_queue.end()) break;
       p = *it;
       g_queue.erase(it);
@@ -197,6 +202,20 @@ int DeliverPostedMessages() {
     ++delivered;
   }
   return delivered;
+}
+
+int DeliverPostedMessages() { return Deliver(Deliverable); }
+
+int DeliverPostedMessagesInRange(unsigned firstMsg, unsigned lastMsg) {
+  return Deliver([=](const Posted& p) { return p.msg >= firstMsg && p.msg <= lastMsg; });
+}
+
+bool WaitForPostedMessage(unsigned firstMsg, unsigned lastMsg, int timeoutMs) {
+  std::unique_lock<std::mutex> lock(g_queueLock);
+  return g_queued.wait_for(lock, std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs), [=] {
+    return std::any_of(g_queue.begin(), g_queue.end(),
+                       [=](const Posted& p) { return p.msg >= firstMsg && p.msg <= lastMsg; });
+  });
 }
 
 bool UiHasDeliverable() {

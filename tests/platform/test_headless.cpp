@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -182,6 +183,21 @@ TEST_F(Headless, PostedMessagesArriveInOrderAfterTheCurrentOne) {
   PostMessage(w, WM_USER + 1, 3, 0);
   DestroyWindow(w);
   EXPECT_EQ(HeadlessPump(), 0);  // a destroyed window's messages are gone
+}
+
+TEST_F(Headless, WaitingCodeTakesOnlyItsRangeOfMessagesFromAnotherThread) {
+  Window w = CreateModelessDialog(kSample, 0, SampleProc);
+  g_log.clear();
+  PostMessage(w, WM_USER + 1, 1, 0);
+  EXPECT_FALSE(WaitForPostedMessage(WM_USER + 2, WM_USER + 2, 0));
+  std::thread poster([w] { PostMessage(w, WM_USER + 2, 7, 0); });
+  EXPECT_TRUE(WaitForPostedMessage(WM_USER + 2, WM_USER + 2, 10000));
+  poster.join();
+  EXPECT_EQ(DeliverPostedMessagesInRange(WM_USER + 2, WM_USER + 2), 1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"user 2 7"}));
+  EXPECT_EQ(HeadlessPump(), 1);  // the other message waited its turn
+  EXPECT_EQ(g_log.back(), "user 1 1");
+  DestroyWindow(w);
 }
 
 TEST_F(Headless, TimersFireOncePerPeriodAndStopWhenKilled) {
