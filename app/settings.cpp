@@ -1,21 +1,18 @@
 // The settings file: fifteen signed 16-bit numbers read once at start-up, written at shutdown.
 #include "app/settings.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "link/port.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
 
-const int16_t kDefaultSettings[kSettingCount] = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 640, 87, 128, 75};
-
-int16_t Settings[kSettingCount] = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 640, 87, 128, 75};
+const SettingValues kDefaultSettings = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 640, 87, 128, 75};
+SettingValues Settings = kDefaultSettings;
 int16_t MidiInputDevice = 0;
 int16_t MidiOutputDevice = 0;
 
@@ -53,14 +50,14 @@ int ReportWriteFailure(const std::string& path) {
 }
 }  // namespace
 
-int ParseSettings(const std::string& text, int16_t values[kSettingCount]) {
+int ParseSettings(const std::string& text, SettingValues& values) {
   size_t pos = 0;
   int count = 0;
   while (count < kSettingCount && ReadSettingValue(text, pos, values[count])) ++count;
   return count;
 }
 
-std::string FormatSettings(const int16_t values[kSettingCount]) {
+std::string FormatSettings(const SettingValues& values) {
   std::string text;
   for (int i = 0; i < kSettingCount; ++i) {
     if (i > 0) text += ' ';
@@ -77,7 +74,7 @@ std::string SettingsFilePath() {
 }
 
 void ResetSettings() {
-  std::copy(std::begin(kDefaultSettings), std::end(kDefaultSettings), Settings);
+  Settings = kDefaultSettings;
   MidiInputDevice = 0;
   MidiOutputDevice = 0;
   g_writeFailureShown = false;

@@ -4,6 +4,7 @@
 // ~/.config/quavelle/) and holds the values as signed decimal numbers separated by single spaces.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,11 +29,12 @@ enum SettingIndex : int {
 };
 
 // --- State
-extern int16_t Settings[kSettingCount];     // the values, defaults until ReadSettings
+using SettingValues = std::array<int16_t, kSettingCount>;
+extern const SettingValues kDefaultSettings;  // the values of a first start
+extern SettingValues Settings;                // the values, defaults until ReadSettings
 inline int16_t& SynthPort = Settings[kSynthPort];
-extern int16_t MidiInputDevice;             // chosen MIDI input device, -1 none; never written to the file
-extern int16_t MidiOutputDevice;            // chosen MIDI output device, -1 none; never written to the file
-extern const int16_t kDefaultSettings[kSettingCount];  // the values of a first start
+extern int16_t MidiInputDevice;               // chosen MIDI input device, -1 none; never written to the file
+extern int16_t MidiOutputDevice;              // chosen MIDI output device, -1 none; never written to the file
 
 // --- The file
 std::string SettingsFilePath();             // full path of the settings file, recomputed on every call
@@ -44,8 +46,8 @@ void ResetSettings();                       // back to the defaults, the MIDI de
 int ReadWholeFile(const std::string& path, std::string& text);  // 0 with its bytes, -1 when it cannot be opened or read
 
 // --- Pure text form
-int ParseSettings(const std::string& text, int16_t values[kSettingCount]);  // reads values in order up to the first unreadable one; their count
-std::string FormatSettings(const int16_t values[kSettingCount]);            // the file's text for these values
+int ParseSettings(const std::string& text, SettingValues& values);  // reads values in order up to the first unreadable one; their count
+std::string FormatSettings(const SettingValues& values);            // the file's text for these values
 
 // --- Port choice
 int ChoosePort();                           // Special > Port: the Options dialog, then the transport reopened; always 0

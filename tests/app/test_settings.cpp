@@ -58,11 +58,10 @@ TEST_F(SettingsTest, WrittenValuesReadBack) {
   std::string written = ReadFile(SettingsFile());
   EXPECT_EQ(written, FormatSettings(Settings));
   EXPECT_EQ(written.find('\n'), std::string::npos);
-  int16_t saved[kSettingCount];
-  std::copy(std::begin(Settings), std::end(Settings), saved);
+  SettingValues saved = Settings;
   ResetSettings();
   ReadSettings();
-  EXPECT_TRUE(std::equal(std::begin(Settings), std::end(Settings), saved));
+  EXPECT_EQ(Settings, saved);
 }
 
 // A settings file that cannot be written was silently dropped; now it is reported, once per run.
