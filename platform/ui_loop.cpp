@@ -120,7 +120,7 @@ int RunModalDialog(const DialogTemplate& tpl, Window owner, DialogProc proc, int
   InitDialog(w, initParam);
   UiNode* d = UiFind(w);
   if (d && !d->ended) {
-    ShowWindow(w, true);
+    d->visible = true;  // the backend's modal run shows it
     if (g_uiBackend.runModal) g_uiBackend.runModal(w);
   }
   d = UiFind(w);
