@@ -47,23 +47,16 @@ int MainWindowClose(unsigned msg) {
   return agreed ? 0 : 1;  // 0 lets the session end
 }
 
-// Runs one piece of the main window's work, counted as busy.
-int MainWork(int (*work)(int, unsigned), int id, unsigned code) {
-  ++g_mainBusy;
-  int r = work(id, code);
-  --g_mainBusy;
-  return r;
-}
-
-int InitDialog(int dialog) {
-  if (DialogTable[dialog].init) DialogTable[dialog].init();
-  return 1;
-}
-
 int DispatchCommand(Window w, int dialog, int id, unsigned code) {
   // Enter and Escape in the main window arrive as ids 1 and 2; they must not end the main window's
   // dialog (the program would run on without it), so the main window ignores them.
-  if (dialog == kDlgMain) return (id == IDOK || id == IDCANCEL) ? 1 : MainWork(MainWindowCommand, id, code);
+  if (dialog == kDlgMain) {
+    if (id == IDOK || id == IDCANCEL) return 1;
+    ++g_mainBusy;
+    int handled = MainWindowCommand(id, code);
+    --g_mainBusy;
+    return handled;
+  }
   if (id == IDOK) {
     int (*accept)() = DialogTable[dialog].accept;
     if (!accept || accept()) EndDialog(w, 0);
@@ -103,8 +96,11 @@ int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     case WM_CTLCOLOR:
       return isMain ? ColorMainField(reinterpret_cast<ControlColor*>(wparam)) : 0;
     case WM_INITDIALOG:
-      if (isMain) return MainWork([](int d, unsigned) { return InitDialog(d); }, dialog, 0);
-      return InitDialog(dialog);
+      if (!DialogTable[dialog].init) return 1;
+      g_mainBusy += isMain;  // the first-run port choice opens over the main window
+      DialogTable[dialog].init();
+      g_mainBusy -= isMain;
+      return 1;
     case WM_COMMAND: {
       int id = lparam != 0 ? int(lparam & 0xFFFF) : int(wparam);
       unsigned code = lparam != 0 ? CommandCode(lparam) : 0;

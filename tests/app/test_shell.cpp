@@ -154,6 +154,8 @@ TEST_F(AppTest, StartAndShutdownAgainstTheEmulator) {
   EXPECT_FALSE(LoopRunning);
   EXPECT_FALSE(IsWindow(main));
   StopShell();
+  // The emulator reads the line on its own thread; give it time to take the last bytes.
+  for (int i = 0; i < 500 && EmulatorMode() != 2; ++i) usleep(10000);
   EXPECT_EQ(EmulatorMode(), 2) << "play mode at shutdown";
   EXPECT_EQ(ReadFile(SettingsFile()), "3 0 0 0 19 32 38 16 56 0 393 640 87 250 120");
 }
