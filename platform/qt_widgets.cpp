@@ -72,17 +72,15 @@ void WatchPicks(QListWidget* l, Window ctl) {
   });
 }
 
-// Brings a widget's rows in line with the model: one insert or delete in place, else a refill.
+// Brings a widget's rows in line with the model: the one row the model just inserted or deleted,
+// else a refill when anything differs.
 template <class Count, class At, class Insert, class Remove, class Clear>
-void SyncRows(const std::vector<std::string>& rows, Count count, At at, Insert insert, Remove remove, Clear clear) {
-  int have = count(), want = static_cast<int>(rows.size());
-  if (have == want - 1 || have == want + 1) {
-    int i = 0;
-    while (i < std::min(have, want) && FromQt(at(i)) == rows[i]) ++i;
-    if (have < want) insert(i, ToQt(rows[i]));
-    else remove(i);
-  }
-  bool same = count() == want;
+void SyncRows(const UiNode& n, Count count, At at, Insert insert, Remove remove, Clear clear) {
+  const std::vector<std::string>& rows = n.rows;
+  int have = count(), want = static_cast<int>(rows.size()), r = n.editedRow;
+  if (n.editedDelta == 1 && have == want - 1 && r >= 0 && r < want) return insert(r, ToQt(rows[r]));
+  if (n.editedDelta == -1 && have == want + 1 && r >= 0 && r < have) return remove(r);
+  bool same = have == want;
   for (int i = 0; same && i < want; ++i) same = FromQt(at(i)) == rows[i];
   if (same) return;
   clear();
@@ -91,7 +89,7 @@ void SyncRows(const std::vector<std::string>& rows, Count count, At at, Insert i
 
 void SyncList(QListWidget* l, const UiNode& n) {
   SyncRows(
-      n.rows, [&] { return l->count(); }, [&](int i) { return l->item(i)->text(); },
+      n, [&] { return l->count(); }, [&](int i) { return l->item(i)->text(); },
       [&](int i, const QString& s) { l->insertItem(i, s); }, [&](int i) { delete l->takeItem(i); }, [&] { l->clear(); });
   if (n.selection < 0) {
     l->clearSelection();
@@ -103,7 +101,7 @@ void SyncList(QListWidget* l, const UiNode& n) {
 
 void SyncCombo(QComboBox* c, const UiNode& n) {
   SyncRows(
-      n.rows, [&] { return c->count(); }, [&](int i) { return c->itemText(i); },
+      n, [&] { return c->count(); }, [&](int i) { return c->itemText(i); },
       [&](int i, const QString& s) { c->insertItem(i, s); }, [&](int i) { c->removeItem(i); }, [&] { c->clear(); });
   c->setCurrentIndex(n.selection);
   if (c->isEditable() && FromQt(c->currentText()) != n.text) c->setEditText(ToQt(n.text));

@@ -30,6 +30,8 @@ struct UiNode {
   int limit = 0;
   std::vector<std::string> rows;
   int selection = -1;
+  int editedRow = -1;   // the row the last list change inserted (+1) or deleted (-1), for mirrors
+  int editedDelta = 0;
   bool colored = false;
   ControlColor color{};
   Rect rect{};    // top level: frame on screen; child: in its parent's client pixels

@@ -411,6 +411,7 @@ void ListReset(Window w, int id) {
   UiNode* n = UiControl(w, id);
   if (!n) return;
   n->rows.clear();
+  n->editedRow = -1, n->editedDelta = 0;
   n->selection = -1;
   if (HasEditField(n->kind)) n->text.clear();
   Changed(GetControl(w, id));
@@ -423,6 +424,7 @@ int ListInsertString(Window w, int id, int index, const std::string& text) {
   if (index < 0) index = count;
   if (index > count) return -1;
   n->rows.insert(n->rows.begin() + index, text);
+  n->editedRow = index, n->editedDelta = 1;
   if (n->selection >= index) ++n->selection;
   Changed(GetControl(w, id));
   return index;
@@ -438,6 +440,7 @@ int ListDeleteString(Window w, int id, int index) {
   UiNode* n = UiControl(w, id);
   if (!n || index < 0 || index >= static_cast<int>(n->rows.size())) return -1;
   n->rows.erase(n->rows.begin() + index);
+  n->editedRow = index, n->editedDelta = -1;
   if (n->selection == index) n->selection = -1;
   else if (n->selection > index) --n->selection;
   Changed(GetControl(w, id));
