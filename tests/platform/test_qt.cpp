@@ -145,6 +145,31 @@ void ClickLater(const char* text) {
   });
 }
 
+TEST_F(QtBackend, ListWidgetsShowExactlyTheModelsRows) {
+  Window w = CreateModelessDialog(kDialog, 0, Proc);
+  auto rows = [&](int id) {
+    std::vector<std::string> out;
+    if (auto* l = Widget<QListWidget>(w, id))
+      for (int i = 0; i < l->count(); ++i) out.push_back(FromQt(l->item(i)->text()));
+    if (auto* c = Widget<QComboBox>(w, id))
+      for (int i = 0; i < c->count(); ++i) out.push_back(FromQt(c->itemText(i)));
+    return out;
+  };
+  for (int id : {102, 103}) {
+    for (const char* t : {"m", "c", "x", "a", "c"}) ListAddString(w, id, t);
+    ListInsertString(w, id, 2, "Z");
+    ListDeleteString(w, id, 0);
+    ListDeleteString(w, id, ListCount(w, id) - 1);
+    ListInsertString(w, id, -1, "\x80uro");  // Windows-1252 survives the round trip
+    std::vector<std::string> model;
+    for (int i = 0; i < ListCount(w, id); ++i) model.push_back(ListGetText(w, id, i));
+    EXPECT_EQ(rows(id), model) << id;
+    ListReset(w, id);
+    EXPECT_TRUE(rows(id).empty());
+  }
+  DestroyWindow(w);
+}
+
 // Regression: tabbing into a list without a choice made its first row the choice and notified.
 TEST_F(QtBackend, TabbingIntoAListChoosesNothing) {
   Window w = CreateModelessDialog(kDialog, 0, Proc);
