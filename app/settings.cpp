@@ -1,6 +1,8 @@
 // The settings file: fifteen signed 16-bit numbers read once at start-up, written at shutdown.
 #include "app/settings.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -114,6 +116,7 @@ int WriteSettings() {
   if (!f) return ReportWriteFailure(path);
   std::string text = FormatSettings(Settings);
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;  // on disk before it replaces the old file
   ok = (std::fclose(f) == 0) && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
