@@ -221,7 +221,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
 void PlaceControl(QWidget* w, const UiNode& n) {
   QRect r = ToQRect(n.rect);
   if (auto* c = qobject_cast<QComboBox*>(w)) {
-    int closed = c->sizeHint().height();
+    int closed = c->fontMetrics().height() + 8;  // the old desktop's closed combo: font plus frame
     int rowHeight = std::max(1, c->fontMetrics().height() + 2);
     c->setMaxVisibleItems(std::max(1, (r.height() - closed) / rowHeight));
     r.setHeight(std::min(r.height(), closed));
