@@ -54,19 +54,25 @@ std::string SettingsDirectory() {
   return MakeDirs(dir) ? WithSlash(dir) : std::string();
 }
 
+// The runtime directory first; where it is missing or refuses the file, the settings directory.
 int AcquireInstanceLock() {
   if (g_lockFd >= 0) return 1;
   const char* run = std::getenv("XDG_RUNTIME_DIR");
   struct stat st;
-  std::string dir = run && *run == '/' && stat(run, &st) == 0 && S_ISDIR(st.st_mode) ? WithSlash(run) : SettingsDirectory();
-  if (dir.empty()) return -1;
-  int fd = open((dir + "quavelle.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    close(fd);
-    return err == EWOULDBLOCK ? 0 : -1;
+  std::string dirs[2];
+  if (run && *run == '/' && stat(run, &st) == 0 && S_ISDIR(st.st_mode)) dirs[0] = WithSlash(run);
+  dirs[1] = SettingsDirectory();
+  for (const std::string& dir : dirs) {
+    if (dir.empty()) continue;
+    int fd = open((dir + "quavelle.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) continue;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      close(fd);
+      return err == EWOULDBLOCK ? 0 : -1;
+    }
+    g_lockFd = fd;
+    return 1;
   }
-  g_lockFd = fd;
-  return 1;
+  return -1;
 }
