@@ -100,7 +100,7 @@ enum : unsigned {
   kReadOnly = 0x0010,     // edit field that cannot be typed into
   kBorder = 0x0020,       // thin frame
   kSorted = 0x0040,       // list/combo keeps its rows sorted, ignoring case
-  kAutoHScroll = 0x0080,  // edit field scrolls horizontally (else its text is limited to its width)
+  kAutoHScroll = 0x0080,  // edit field scrolls horizontally (all of them do here; kept as written)
   kVScroll = 0x0100,      // list/combo has a vertical scroll bar
   kNoScrollHide = 0x0200, // the scroll bar stays, disabled when not needed
   kNotify = 0x0800,       // list box reports selection changes and double clicks
@@ -228,7 +228,8 @@ bool IsWindowEnabled(Window w);
 Window GetControl(Window w, int id);
 // A control's id, -1 when w is not a control.
 int GetControlId(Window w);
-// The child control of w under a client point (hidden and disabled ones included), 0 when none.
+// The child control of w under a client point (hidden and disabled ones included; a group box
+// only where no control it frames is), 0 when none.
 Window ControlFromPoint(Window w, int x, int y);
 // Makes an icon known by name (Icon controls, SetWindowIcon): 0xAARRGGBB pixels, row by row.
 void RegisterIcon(const char* name, int width, int height, const uint32_t* argb);
