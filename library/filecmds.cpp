@@ -39,9 +39,9 @@ int WriteLibraryTo(const std::string& path) {
 
 int AskFileName(std::string& path, bool save, FileKind kind) {
   const FileKindRow& row = kFileKinds[int(kind)];
-  FileDialogSpec spec{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save};
+  FileDialogSpec desc{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save};
   path.clear();
-  if (ChooseFile(CurrentDialogWindow, spec, path) == 0 && !path.empty()) return 0;
+  if (ChooseFile(CurrentDialogWindow, desc, path) == 0 && !path.empty()) return 0;
   path.clear();
   return 1;
 }

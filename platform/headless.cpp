@@ -109,8 +109,8 @@ void Timer(Window w, unsigned id, unsigned ms) {
   else g_timers.erase({w, id});
 }
 
-int ChooseFileAnswer(Window, const FileDialogSpec& spec, std::string& path) {
-  g_fileTitles.push_back(spec.title ? spec.title : "");
+int ChooseFileAnswer(Window, const FileDialogSpec& desc, std::string& path) {
+  g_fileTitles.push_back(desc.title ? desc.title : "");
   if (g_fileAnswers.empty()) return 1;
   std::optional<std::string> a = std::move(g_fileAnswers.front());
   g_fileAnswers.pop_front();

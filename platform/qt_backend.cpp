@@ -162,15 +162,15 @@ QString FilterOf(const FileFilter& f) {
   return QString::fromLatin1(f.description) + " (" + pats.join(' ') + ")";
 }
 
-int ChooseFileQt(Window owner, const FileDialogSpec& spec, std::string& path) {
-  QFileDialog dlg(QtTopWidget(owner), QString::fromLatin1(spec.title ? spec.title : ""));
+int ChooseFileQt(Window owner, const FileDialogSpec& desc, std::string& path) {
+  QFileDialog dlg(QtTopWidget(owner), QString::fromLatin1(desc.title ? desc.title : ""));
   dlg.setOption(QFileDialog::DontUseNativeDialog);
   dlg.setOption(QFileDialog::HideNameFilterDetails);
   QStringList filters;
-  for (int i = 0; i < spec.filterCount; ++i) filters << FilterOf(spec.filters[i]);
+  for (int i = 0; i < desc.filterCount; ++i) filters << FilterOf(desc.filters[i]);
   dlg.setNameFilters(filters);
-  dlg.setAcceptMode(spec.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(spec.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dlg.setAcceptMode(desc.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(desc.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dlg.setWindowModality(Qt::ApplicationModal);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return 1;
   path = dlg.selectedFiles().front().toStdString();

@@ -335,7 +335,7 @@ struct FileDialogSpec {
 };
 
 // Asks the user for a file; 0 and its full path when chosen, 1 when cancelled.
-int ChooseFile(Window owner, const FileDialogSpec& spec, std::string& path);
+int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path);
 
 // ---- Custom painted windows ------------------------------------------------------------------
 
@@ -379,7 +379,7 @@ struct CustomWindowSpec {
 };
 
 // Creates a custom window; returns its handle.
-Window CreateCustomWindow(const CustomWindowSpec& spec);
+Window CreateCustomWindow(const CustomWindowSpec& desc);
 // Default handling of a custom window's message.
 intptr_t DefWindowProc(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Marks the whole window for repainting (background erased).

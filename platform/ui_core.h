@@ -91,7 +91,7 @@ struct UiBackend {
   // Starts or stops a timer of the model (ms 0 = stop).
   void (*timer)(Window w, unsigned id, unsigned ms);
   // File dialog.
-  int (*chooseFile)(Window owner, const FileDialogSpec& spec, std::string& path);
+  int (*chooseFile)(Window owner, const FileDialogSpec& desc, std::string& path);
   // Focus, select-all and text limit of a control.
   void (*focus)(Window ctl);
   void (*selectAll)(Window ctl);
@@ -117,7 +117,7 @@ void UiClearModel();
 // Builds a dialog with its controls from a template (placed, view created; no messages yet).
 Window UiBuildDialog(const DialogTemplate& tpl, Window owner, DialogProc proc);
 // Builds a custom window (view created; no messages yet).
-Window UiBuildCustom(const CustomWindowSpec& spec);
+Window UiBuildCustom(const CustomWindowSpec& desc);
 // Selects a row of a list or combo node (a combo's edit field follows); -1 when out of range.
 int UiSelect(UiNode& n, int index);
 // Combo kinds, and combos with an edit field.

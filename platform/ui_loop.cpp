@@ -145,7 +145,7 @@ Window CreateModelessDialog(const DialogTemplate& tpl, Window parent, DialogProc
   return UiFind(w) ? w : 0;
 }
 
-Window CreateCustomWindow(const CustomWindowSpec& spec) { return UiBuildCustom(spec); }
+Window CreateCustomWindow(const CustomWindowSpec& desc) { return UiBuildCustom(desc); }
 
 void DestroyWindow(Window w) {
   UiNode* n = UiFind(w);

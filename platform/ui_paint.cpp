@@ -165,13 +165,13 @@ void SetCursorPos(int x, int y) {
   if (g_uiBackend.setCursorPos) g_uiBackend.setCursorPos(x, y);
 }
 
-int ChooseFile(Window owner, const FileDialogSpec& spec, std::string& path) {
+int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path) {
   path.clear();
-  int r = g_uiBackend.chooseFile ? g_uiBackend.chooseFile(owner, spec, path) : 1;
+  int r = g_uiBackend.chooseFile ? g_uiBackend.chooseFile(owner, desc, path) : 1;
   if (r != 0) return 1;
   size_t base = path.find_last_of('/');
   base = base == std::string::npos ? 0 : base + 1;
-  if (spec.save && spec.defaultExt && *spec.defaultExt && path.find('.', base) == std::string::npos)
-    path += std::string(".") + spec.defaultExt;
+  if (desc.save && desc.defaultExt && *desc.defaultExt && path.find('.', base) == std::string::npos)
+    path += std::string(".") + desc.defaultExt;
   return 0;
 }
