@@ -79,12 +79,13 @@ void TakeWrite(int slot, const EmulatorFaults& f, std::vector<unsigned char>& ou
 }
 
 // Parameter number and value arrive as two 7-bit pairs, low first; the value is a 14-bit
-// two's complement number.
+// two's complement number. It is recorded, and stored into the edit buffer where it can be.
 void TakeParameter(const std::vector<unsigned char>& msg) {
   int number = msg[5] | (msg[6] << 7);
   int value = msg[7] | (msg[8] << 7);
   if (value & 0x2000) value -= 0x4000;
   Module.params[number] = value;
+  ApplyParameterChange(Module.editBuffer, number, value);
 }
 
 bool IsIdentityRequest(const std::vector<unsigned char>& m) {

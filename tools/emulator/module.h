@@ -47,6 +47,11 @@ void FactoryProgram(int bank, int number, unsigned char out[kProgramSize]);  // 
 void ModuleTakeLine(const unsigned char* bytes, size_t count, const EmulatorFaults& faults,
                     std::vector<unsigned char>& out);
 
+// --- Parameter changes
+// Stores a received parameter change into a program's bits as the editor stored the value it
+// sent; 1 when stored, 0 when the number has no clear stored form (the program stays as it is).
+int ApplyParameterChange(unsigned char program[kProgramSize], int paramNo, int value);
+
 // --- Packing
 void PackProgram(const unsigned char in[kProgramSize], unsigned char out[kPackedSize]);   // 7-bit packs one program
 void UnpackProgram(const unsigned char in[kPackedSize], unsigned char out[kProgramSize]); // inverse of PackProgram
