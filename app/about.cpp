@@ -50,8 +50,7 @@ void AddManualLine(std::string line, std::vector<std::string>& rows) {
 }
 }  // namespace
 
-void InitAboutDialog() {
-  Window w = CurrentDialogWindow;
+void InitAboutDialog(Window w) {
   char line[64];
   if (SynthRomVersion < 0) {
     SetControlText(w, kIdVersionLine1, "");

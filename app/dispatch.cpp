@@ -9,55 +9,57 @@
 #include "resources/resources.h"
 
 namespace {
-void InitMainWindow() {
-  RefreshMainWindow();
+void InitMainWindow(Window) {
+  ShellRefreshMainWindow();
   if (SynthPort == kPortNone) {  // first run: offer COM2
     SynthPort = 2;
     ChoosePort();
   }
 }
 
-int AboutCommand() { return RunDialog(0, kDlgAbout); }
-int ExitCommand() {
+int AboutCommand(Window) { return RunDialog(0, kDlgAbout); }
+int ExitCommand(Window) {
   if (ConfirmExit(0)) DestroyAllWindows();
   return 0;
 }
-int ViewManualCommand() {
+int PortCommand(Window) { return ChoosePort(); }
+int ViewManualCommand(Window) {
   ShowManual(0);
   return 0;
 }
-int DutchManualCommand() {
+int DutchManualCommand(Window) {
   ShowManual(1);
   return 0;
 }
 
-// The main window's commands: menu id, button id (0 = none), handler. A menu item and a button
-// with the same effect share a row. Rows without a handler are commands of windows and dialogs
-// that this program does not have yet: they are known (handled) and do nothing.
+// The main window's commands: menu id, button id (0 = none), handler (it gets the main window).
+// A menu item and a button with the same effect share a row. Rows without a handler are commands
+// of windows and dialogs that this program does not have yet: they are known (handled) and do
+// nothing. The main window is refreshed after every command, so each shows what it changed.
 struct MainCommandRow {
   int menuId;
   int buttonId;
-  int (*run)();
+  int (*run)(Window owner);
 };
 constexpr MainCommandRow kMainCommands[] = {
-    {101, 0, AboutCommand},
-    {102, 427, ExitCommand},
-    {103, 442, NewLibrary},
-    {104, 431, nullptr},       // Open
-    {105, 430, SaveLibrary},
-    {106, 0, SaveLibraryAs},
-    {121, 401, nullptr},       // Load patch
-    {122, 402, nullptr},       // Save patch
-    {131, 403, nullptr},       // Get patch
-    {132, 404, nullptr},       // Send patch
-    {141, 410, nullptr},       // Editor
-    {150, 0, nullptr},         // Database
-    {189, 0, ChoosePort},
-    {190, 0, nullptr},         // Import PCG file
-    {191, 0, nullptr},         // Dump patch names
-    {197, 0, ViewManualCommand},
-    {198, 497, nullptr},       // MIDI keyboard
-    {199, 0, DutchManualCommand},
+    {kMenuAbout, 0, AboutCommand},
+    {kMenuExit, kIdExit, ExitCommand},
+    {kMenuNew, kIdNewFile, NewLibrary},
+    {kMenuOpen, kIdOpenFile, nullptr},
+    {kMenuSave, kIdSaveFile, SaveLibrary},
+    {kMenuSaveAs, 0, SaveLibraryAs},
+    {kMenuLoadPatch, kIdLoadPatch, nullptr},
+    {kMenuSavePatch, kIdSavePatch, nullptr},
+    {kMenuGetPatch, kIdGetPatch, nullptr},
+    {kMenuSendPatch, kIdSendPatch, nullptr},
+    {kMenuEditor, kIdEditor, nullptr},
+    {kMenuDatabase, 0, nullptr},
+    {kMenuPort, 0, PortCommand},
+    {kMenuImportPcg, 0, nullptr},
+    {kMenuDumpNames, 0, nullptr},
+    {kMenuManual, 0, ViewManualCommand},
+    {kMenuKeyboard, kIdKeyboard, nullptr},
+    {kMenuDutchManual, 0, DutchManualCommand},
 };
 
 // When a main-window item is enabled; every item not in kEnableRules is always enabled.
@@ -68,13 +70,26 @@ struct EnableRow {
   Rule rule;
 };
 constexpr EnableRow kEnableRules[] = {
-    {132, true, Rule::Present},  {141, true, Rule::Present},  {404, false, Rule::Present},
-    {410, false, Rule::Present}, {352, false, Rule::Present}, {351, false, Rule::Present},
-    {122, true, Rule::PresentAndOpen}, {402, false, Rule::PresentAndOpen},
-    {105, true, Rule::Open},  {106, true, Rule::Open},  {150, true, Rule::Open},  {121, true, Rule::Open},
-    {430, false, Rule::Open}, {401, false, Rule::Open}, {308, false, Rule::Open}, {309, false, Rule::Open},
-    {310, false, Rule::Open}, {311, false, Rule::Open},
-    {302, false, Rule::PresentNotFromSynth}, {320, false, Rule::PresentNotFromSynth},
+    {kMenuSendPatch, true, Rule::Present},
+    {kMenuEditor, true, Rule::Present},
+    {kIdSendPatch, false, Rule::Present},
+    {kIdEditor, false, Rule::Present},
+    {kIdPatchBox, false, Rule::Present},
+    {kIdPatchNameLabel, false, Rule::Present},
+    {kMenuSavePatch, true, Rule::PresentAndOpen},
+    {kIdSavePatch, false, Rule::PresentAndOpen},
+    {kMenuSave, true, Rule::Open},
+    {kMenuSaveAs, true, Rule::Open},
+    {kMenuDatabase, true, Rule::Open},
+    {kMenuLoadPatch, true, Rule::Open},
+    {kIdSaveFile, false, Rule::Open},
+    {kIdLoadPatch, false, Rule::Open},
+    {kIdFileBox, false, Rule::Open},
+    {kIdFileNameLabel, false, Rule::Open},
+    {kIdGroupCountLabel, false, Rule::Open},
+    {kIdProgramCountLabel, false, Rule::Open},
+    {kIdGroupLabel, false, Rule::PresentNotFromSynth},
+    {kIdCommentLabel, false, Rule::PresentNotFromSynth},
 };
 
 bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
@@ -102,10 +117,11 @@ const DialogRow DialogTable[kDialogCount] = {
     {"Options", InitOptionsDialog, nullptr, AcceptOptionsDialog},
 };
 
-int MainWindowCommand(int id, unsigned) {
+int MainWindowCommand(Window w, int id, unsigned) {
   for (const MainCommandRow& row : kMainCommands)
     if (id == row.menuId || (row.buttonId != 0 && id == row.buttonId)) {
-      if (row.run) row.run();
+      if (row.run) row.run(w);
+      ShellRefreshMainWindow();
       return 1;
     }
   return 0;
@@ -117,7 +133,7 @@ bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isO
   return true;
 }
 
-void RefreshMainWindow() {
+void ShellRefreshMainWindow() {
   Window w = MainWindow;
   if (!w) return;  // start-up runs New before the main window exists
   bool present = CurrentPatch.present, fromSynth = CurrentPatch.fromSynth, isOpen = Library.isOpen;

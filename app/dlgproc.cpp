@@ -9,14 +9,12 @@
 #include "platform/msgbox.h"
 #include "resources/resources.h"
 
-Window MainWindow = 0;
 int16_t CurrentDialog = 0;
-Window CurrentDialogWindow = 0;
 bool LoopRunning = false;
 
 namespace {
 // The read-only fields of the main window, drawn black on cyan.
-constexpr int kCyanFields[] = {301, 303, 305, 306, 307, 322};
+constexpr int kCyanFields[] = {kIdPatchName, kIdPatchGroup, kIdFileName, kIdGroupCount, kIdProgramCount, kIdPatchComment};
 
 int ColorMainField(ControlColor* color) {
   for (int id : kCyanFields)
@@ -53,21 +51,21 @@ int DispatchCommand(Window w, int dialog, int id, unsigned code) {
   if (dialog == kDlgMain) {
     if (id == IDOK || id == IDCANCEL) return 1;
     ++g_mainBusy;
-    int handled = MainWindowCommand(id, code);
+    int handled = MainWindowCommand(w, id, code);
     --g_mainBusy;
     return handled;
   }
   if (id == IDOK) {
-    int (*accept)() = DialogTable[dialog].accept;
-    if (!accept || accept()) EndDialog(w, 0);
+    int (*accept)(Window) = DialogTable[dialog].accept;
+    if (!accept || accept(w)) EndDialog(w, 0);
     return 1;
   }
   if (id == IDCANCEL) {
     EndDialog(w, 1);
     return 1;
   }
-  int (*command)(int, unsigned) = DialogTable[dialog].command;
-  return command ? command(id, code) : 0;
+  int (*command)(Window, int, unsigned) = DialogTable[dialog].command;
+  return command ? command(w, id, code) : 0;
 }
 }  // namespace
 
@@ -98,7 +96,7 @@ int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
     case WM_INITDIALOG:
       if (!DialogTable[dialog].init) return 1;
       g_mainBusy += isMain;  // the first-run port choice opens over the main window
-      DialogTable[dialog].init();
+      DialogTable[dialog].init(w);
       g_mainBusy -= isMain;
       return 1;
     case WM_COMMAND: {
@@ -111,11 +109,11 @@ int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
   }
 }
 
-int RunDialog(Window owner, int number) {
+int ShellRunDialog(Window owner, int number) {
   const DialogTemplate* tpl =
       number >= 0 && number < kDialogCount ? FindDialogTemplate(DialogTable[number].resource) : nullptr;
   if (!tpl) {  // a table fault: reported with an empty caption, and the dialog counts as cancelled
-    ShowMessageBox("Dialog " + std::to_string(number) + " has no template.", "", MB_OK);
+    ShowMessageBox(CurrentDialogWindow, "Dialog " + std::to_string(number) + " has no template.", "", MB_OK);
     return 1;
   }
   int16_t savedDialog = CurrentDialog;
@@ -135,12 +133,15 @@ int ConfirmExit(int forced) {
   unsigned style = (forced ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
   std::string title = std::string(kProgramTitle) + " - Exit";
   if (Library.isChanged) {
-    int answer = ShowMessageBox("The current file has been changed. Do you want to save it?", title, style);
+    Window owner = CurrentDialogWindow;
+    int answer = ShowMessageBox(owner, "The current file has been changed. Do you want to save it?", title, style);
     if (answer == IDCANCEL) return 0;
-    if (answer == IDYES && SaveLibrary() != 1) return 0;
+    if (answer == IDYES && SaveLibrary(owner) != 1) return 0;
   }
   return 1;
 }
+
+void InstallShellServices() { Shell = {ShellRunDialog, ShellRefreshMainWindow, nullptr}; }
 
 void DestroyAllWindows() {
   if (MainWindow) DestroyWindow(MainWindow);

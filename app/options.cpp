@@ -3,15 +3,26 @@
 #include "app/shell.h"
 #include "link/port.h"
 #include "platform/msgbox.h"
-#include "resources/resources.h"
+#include "resources/ids.h"
 
 namespace {
 int g_chosenPort = kPortNone;  // the port of the last accepted Options dialog
-}
 
-void InitOptionsDialog() {
-  Window w = CurrentDialogWindow;
-  CheckRadioButton(w, kIdCom1, kIdMidiDriver, SynthPort + 100);
+// The radio button of each port; a port without a row (none chosen) checks no button.
+struct PortButton {
+  int port;
+  int id;
+};
+constexpr PortButton kPortButtons[] = {
+    {1, kIdCom1}, {2, kIdCom2}, {3, kIdCom3}, {4, kIdCom4}, {kPortMidiDriver, kIdMidiDriver},
+};
+}  // namespace
+
+void InitOptionsDialog(Window w) {
+  int checked = 0;
+  for (const PortButton& b : kPortButtons)
+    if (b.port == SynthPort) checked = b.id;
+  CheckRadioButton(w, kIdCom1, kIdMidiDriver, checked);
   // The MIDI driver's device lists stay empty until the driver can list its devices.
   ListReset(w, kIdMidiInList);
   ListReset(w, kIdMidiOutList);
@@ -19,12 +30,12 @@ void InitOptionsDialog() {
   ListSetSelection(w, kIdMidiOutList, MidiOutputDevice);
 }
 
-int AcceptOptionsDialog() {
-  Window w = CurrentDialogWindow;
+// The first checked COM button wins; none checked keeps the MIDI driver.
+int AcceptOptionsDialog(Window w) {
   g_chosenPort = kPortMidiDriver;
-  for (int id = kIdCom1; id <= kIdCom4; ++id)
-    if (IsButtonChecked(w, id)) {
-      g_chosenPort = id - 100;
+  for (const PortButton& b : kPortButtons)
+    if (b.port != kPortMidiDriver && IsButtonChecked(w, b.id)) {
+      g_chosenPort = b.port;
       break;
     }
   MidiInputDevice = int16_t(ListGetSelection(w, kIdMidiInList));
@@ -43,6 +54,6 @@ int ChoosePort() {
 }
 
 void ReportPortOpenFailure() {
-  ShowMessageBox("Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.",
+  ShowMessageBox(0, "Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.",
                  kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -44,7 +44,7 @@ int ReportWriteFailure(const std::string& path) {
   if (!g_writeFailureShown) {
     g_writeFailureShown = true;
     std::string file = path.empty() ? std::string(kSettingsFileName) : path;
-    ShowMessageBox("Not able to write the settings file " + file +
+    ShowMessageBox(0, "Not able to write the settings file " + file +
                        ". The port choice and window positions of this session will not be kept.",
                    std::string(kProgramTitle) + " - Settings", MB_OK | MB_ICONEXCLAMATION);
   }

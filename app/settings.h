@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/msgbox.h"
+
 // Positions of the values in Settings; the order is the file order.
 enum SettingIndex : int {
   kSynthPort = 0,     // 0 none chosen, 1 to 4 COM1 to COM4, 5 MIDI driver (link/port.h)
@@ -51,7 +53,7 @@ std::string FormatSettings(const SettingValues& values);            // the file'
 
 // --- Port choice
 int ChoosePort();                           // Special > Port: the Options dialog, then the transport reopened; always 0
-void InitOptionsDialog();                   // fills the Options dialog (current dialog window)
-int AcceptOptionsDialog();                  // takes the chosen port and devices from the dialog; always closes (1)
+void InitOptionsDialog(Window w);           // fills the Options dialog
+int AcceptOptionsDialog(Window w);          // takes the chosen port and devices from the dialog; always closes (1)
 int ChosenPort();                           // the port the last accepted Options dialog chose
 void ReportPortOpenFailure();               // the message for a transport that cannot be opened

@@ -11,22 +11,22 @@
 int StartShell() {
   // A lock that cannot be made at all does not keep the program from running.
   if (AcquireInstanceLock() == 0) {
-    ShowMessageBox("This program is already running.", kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+    ShowMessageBox(0, "This program is already running.", kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
     return 1;
   }
+  InstallShellServices();
   RegisterProgramIcons();
   ReadSettings();
   if (SynthPort != kPortNone) {
     if (OpenSynthPort(SynthPort, MidiInputDevice, MidiOutputDevice) < 0) ReportPortOpenFailure();
     QuerySynthVersions();
   }
-  NewLibrary();
+  NewLibrary(0);
 
   // The main window's initialisation (WM_INITDIALOG) runs inside the creation, with the first-run
   // port choice when no port is chosen yet.
   CurrentDialog = kDlgMain;
   Window w = CreateModelessDialog(kMainDialog, 0, DLGBOXPROC);
-  MainWindow = w;
   SetWindowIcon(w, "Main");
   SetWindowPos(w, Settings[kMainLeft], Settings[kMainTop]);  // off every screen: the platform centres it
   ShowWindow(w, true);

@@ -3,7 +3,6 @@
 
 #include <iterator>
 
-#include "app/shell.h"
 #include "library/libfile.h"
 #include "library/model.h"
 #include "platform/msgbox.h"
@@ -30,51 +29,49 @@ constexpr FileKindRow kFileKinds[] = {
 };
 
 // Writes the library to path with its backup; on success the library is unchanged from its file.
-int WriteLibraryTo(const std::string& path) {
-  if (SaveLibraryFile(path, BackupFileName(path)) < 0) return -1;  // reported by the writer
+int WriteLibraryTo(Window owner, const std::string& path) {
+  if (SaveLibraryFile(owner, path, BackupFileName(path)) < 0) return -1;  // reported by the writer
   Library.isChanged = false;
   return 1;
 }
 }  // namespace
 
-int AskFileName(std::string& path, bool save, FileKind kind) {
+int AskFileName(Window owner, std::string& path, bool save, FileKind kind) {
   const FileKindRow& row = kFileKinds[int(kind)];
   FileDialogSpec desc{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save};
   path.clear();
-  if (ChooseFile(CurrentDialogWindow, desc, path) == 0 && !path.empty()) return 0;
+  if (ChooseFile(owner, desc, path) == kFileChosen && !path.empty()) return kFileChosen;
   path.clear();
-  return 1;
+  return kFileCancelled;
 }
 
-int NewLibrary() {
+int NewLibrary(Window owner) {
   if (Library.isChanged) {
-    int answer = ShowMessageBox("The current file has been changed. Do you want to save it?",
+    int answer = ShowMessageBox(owner, "The current file has been changed. Do you want to save it?",
                                 "Quavelle - New File", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return 0;
-    if (answer == IDYES && SaveLibrary() != 1) return 0;
+    if (answer == IDYES && SaveLibrary(owner) != 1) return 0;
   }
   ClearLibrary();
   Library.isOpen = true;
   Library.isChanged = false;
   Library.fileName = "<No Name>";
   Library.hasFileName = false;
-  RefreshMainWindow();
   return 1;
 }
 
-int SaveLibrary() {
-  if (!Library.hasFileName) return SaveLibraryAs();
-  return WriteLibraryTo(Library.fileName);
+int SaveLibrary(Window owner) {
+  if (!Library.hasFileName) return SaveLibraryAs(owner);
+  return WriteLibraryTo(owner, Library.fileName);
 }
 
 // The chosen name becomes the library's only once the file was written, so a failed Save as
 // leaves the library under its old name.
-int SaveLibraryAs() {
+int SaveLibraryAs(Window owner) {
   std::string path;
-  if (AskFileName(path, true, FileKind::Library) != 0) return 0;
-  if (WriteLibraryTo(path) < 0) return -1;
+  if (AskFileName(owner, path, true, FileKind::Library) != kFileChosen) return 0;
+  if (WriteLibraryTo(owner, path) < 0) return -1;
   Library.fileName = path;
   Library.hasFileName = true;
-  RefreshMainWindow();
   return 1;
 }

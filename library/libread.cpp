@@ -20,6 +20,7 @@ struct Reader {
   const unsigned char* pos = nullptr;
   const unsigned char* end = nullptr;
   int line = 1;  // the line being read, counted from 1
+  Window owner = 0;  // of the checksum warnings
 };
 
 // Next byte of the source, or -1 at its end or on a read error.
@@ -124,7 +125,7 @@ bool ReadProgram(Reader& r) {
   std::uint8_t sum = 0;
   for (int i = 1; i <= kParamBytes; ++i) sum ^= block[i];
   if (sum != block[0])
-    ShowMessageBox("Checksum error in Program '" + name + "' (in group '" + group +
+    ShowMessageBox(r.owner, "Checksum error in Program '" + name + "' (in group '" + group +
                        "').\nThis sound might not be loaded correctly.",
                    std::string(kProgramTitle) + " - Loading file", MB_OK | MB_ICONEXCLAMATION);
   StoreProgram(group, name, block + 1, comment);  // out of memory: the program is skipped
@@ -148,8 +149,9 @@ int ReadLibrary(Reader& r) {
 
 }  // namespace
 
-int LoadLibraryFile(const std::string& path) {
+int LoadLibraryFile(Window owner, const std::string& path) {
   Reader r;
+  r.owner = owner;
   r.file = std::fopen(path.c_str(), "rb");
   if (!r.file) return r.line;
   std::FILE* file = r.file;
@@ -159,8 +161,9 @@ int LoadLibraryFile(const std::string& path) {
   return result;
 }
 
-int LoadLibraryText(std::string_view text) {
+int LoadLibraryText(Window owner, std::string_view text) {
   Reader r;
+  r.owner = owner;
   r.pos = reinterpret_cast<const unsigned char*>(text.data());
   r.end = r.pos + text.size();
   return ReadLibrary(r);

@@ -103,8 +103,8 @@ mode_t NewFileMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
-int SaveFailed(const std::string& path, int error) {
-  ShowMessageBox("The file '" + path + "' could not be saved: " + std::strerror(error) +
+int SaveFailed(Window owner, const std::string& path, int error) {
+  ShowMessageBox(owner, "The file '" + path + "' could not be saved: " + std::strerror(error) +
                      ".\nThe file on disk was left as it was.",
                  std::string(kProgramTitle) + " - Save File", MB_OK | MB_ICONEXCLAMATION);
   return -1;
@@ -120,19 +120,19 @@ std::string BackupFileName(const std::string& path) {
   return path.substr(0, dot) + ".5r!";
 }
 
-int SaveLibraryFile(const std::string& path, const std::string& backup) {
+int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup) {
   std::string directory = DirectoryOf(path);
   std::string temp = (directory == "/" ? "" : directory) + "/.quavelle-save-XXXXXX";
   Writer w;
   w.fd = mkstemp(temp.data());
-  if (w.fd < 0) return SaveFailed(path, errno);
+  if (w.fd < 0) return SaveFailed(owner, path, errno);
   fchmod(w.fd, NewFileMode(path));  // a failure only leaves the file private to its owner
   WriteLibrary(w);
   if (w.error == 0 && fsync(w.fd) != 0) w.error = errno;
   if (close(w.fd) != 0 && w.error == 0) w.error = errno;
   if (w.error != 0) {
     unlink(temp.c_str());
-    return SaveFailed(path, w.error);
+    return SaveFailed(owner, path, w.error);
   }
   // The old file becomes the backup, replacing the older backup; there may be no old file.
   bool backedUp = false;
@@ -142,14 +142,14 @@ int SaveLibraryFile(const std::string& path, const std::string& backup) {
     else if (errno != ENOENT) {
       int error = errno;
       unlink(temp.c_str());
-      return SaveFailed(path, error);
+      return SaveFailed(owner, path, error);
     }
   }
   if (rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     if (backedUp) rename(backup.c_str(), path.c_str());
     unlink(temp.c_str());
-    return SaveFailed(path, error);
+    return SaveFailed(owner, path, error);
   }
   // Make the renames durable; the new file is in place either way, so a failure here is not one.
   int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY);

@@ -117,7 +117,7 @@ int Attempt(const SysexScript* script, unsigned char* buffer, int bufferSize) {
   const SysexScript* tail = length + 3;
   if (!buffer) bufferSize = 0;
   if ((buffer || n > 0) && bufferSize < n + 1) {
-    ShowMessageBox("The reply buffer is too small for the reply.", "", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessageBox(0, "The reply buffer is too small for the reply.", "", MB_OK | MB_ICONEXCLAMATION);
     return kBufferTooSmall;
   }
   if (buffer) buffer[0] = kEnd;
@@ -191,7 +191,7 @@ int RunScript(const SysexScript* script, unsigned char* buffer, int bufferSize) 
       }
       text = kDataErrorText;
     }
-    if (ShowMessageBox(text, kLinkTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
+    if (ShowMessageBox(0, text, kLinkTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) {
       r = -1;
       break;
     }

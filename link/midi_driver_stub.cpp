@@ -6,7 +6,7 @@
 #include "platform/msgbox.h"
 
 int OpenMidiDriver(int, int) {
-  ShowMessageBox("Error opening midi input device:\nNo MIDI driver is available.", "05R/W Midi interface",
+  ShowMessageBox(0, "Error opening midi input device:\nNo MIDI driver is available.", "05R/W Midi interface",
                  MB_OK | MB_ICONEXCLAMATION);
   return -1;
 }

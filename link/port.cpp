@@ -55,7 +55,7 @@ int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   if (handle == kSerialBadState) {
     char text[80];
     std::snprintf(text, sizeof text, "Error detected in %s.\nError value: %d", "SetCommState", error);
-    ShowMessageBox(text, "Quavelle - MIDI interface", MB_OK | MB_ICONSTOP);
+    ShowMessageBox(0, text, "Quavelle - MIDI interface", MB_OK | MB_ICONSTOP);
   }
   if (handle < 0) return -1;
   g_serial = handle;

@@ -164,7 +164,7 @@ int SendPatchToSynth(std::string_view name, const std::uint8_t* params) {
 int WriteProgram(int slot, const ProgramData& image) {
   if (ExchangeBusy()) return -3;
   if (slot < 0 || slot >= kPresetSlots) {
-    ShowMessageBox("Preset slot out of range.", "", MB_OK | MB_ICONEXCLAMATION);
+    ShowMessageBox(0, "Preset slot out of range.", "", MB_OK | MB_ICONEXCLAMATION);
     return -3;
   }
   SendDump(image);
@@ -178,7 +178,7 @@ int WriteProgram(int slot, const ProgramData& image) {
   return ack[0] == kWriteDone ? 0 : -10;
 }
 
-int WritePatchToSynth(int slot, std::string_view name, const std::uint8_t* params) {
+int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return -1;
   ProgramData image = BuildImage(name, params);
   SetSynthMode(kModePlay);
@@ -187,6 +187,6 @@ int WritePatchToSynth(int slot, std::string_view name, const std::uint8_t* param
   if (r == -2) text = "Synthesizer is write protected. Sound is not written.";
   else if (r == -1) text = "Receiving Load Error message from synth after sending data.";
   else if (r != 0 && r != -3) text = "Receiving unknown reply message from synth after writing.";
-  if (text) ShowMessageBox(text, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+  if (text) ShowMessageBox(owner, text, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
   return r == 0 ? 0 : -1;
 }

@@ -13,6 +13,7 @@
 
 #include "editor/program_table.h"
 #include "library/model.h"
+#include "platform/msgbox.h"
 
 inline constexpr int kProgramBytes = sizeof(ProgramData);  // 164
 inline constexpr int kPackedProgramBytes = 188;
@@ -56,7 +57,7 @@ int SendPatchToSynth(std::string_view name, const std::uint8_t* params);
 // Dumps an image and stores it in preset slot 0 to 99: 0, -1 load error, -2 write-protected,
 // -3 exchange failed, -10 unexpected reply.
 int WriteProgram(int slot, const ProgramData& image);
-// WriteProgram of a name and parameter bytes, each refusal reported in a box; 0, or -1.
-int WritePatchToSynth(int slot, std::string_view name, const std::uint8_t* params);
+// WriteProgram of a name and parameter bytes, each refusal reported in a box over owner; 0, or -1.
+int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params);
 // Sends count bytes 7-bit packed: per group of seven a high-bits byte, then the low seven bits.
 void PackSevenBit(int count, const unsigned char* bytes);

@@ -19,10 +19,16 @@ int DefaultMessageBoxButton(unsigned style) {
   return buttons[kind][def];
 }
 
+int UnattendedMessageBoxButton(unsigned style) {
+  int b = DefaultMessageBoxButton(style);
+  if (b != IDRETRY) return b;
+  return (style & MB_BUTTONMASK) == MB_ABORTRETRYIGNORE ? IDABORT : IDCANCEL;
+}
+
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = std::move(handler); }
 
-int ShowMessageBox(const std::string& text, const std::string& title, unsigned style) {
-  if (g_handler) return g_handler(text, title, style);
+int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style) {
+  if (g_handler) return g_handler(owner, text, title, style);
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  return DefaultMessageBoxButton(style);
+  return UnattendedMessageBoxButton(style);
 }

@@ -1,12 +1,16 @@
 // platform/msgbox.h - message boxes, the one way the program reports to the user.
 //
 // Every subsystem reports failures, warnings and questions through ShowMessageBox. The backend
-// that answers it is set once: the Qt backend shows a real application-modal box, the headless
-// backend (tests, command-line tools) records the call and returns a scripted answer.
+// that answers it is set once: the Qt backend shows a real application-modal box over its owner
+// window, the headless backend (tests, command-line tools) records the call and returns a
+// scripted answer. Each caller names the owner: the main window, the current dialog, or none (0).
 #pragma once
 
 #include <functional>
 #include <string>
+
+// A window: a dialog, a control inside a dialog, or a custom painted window. 0 = none.
+using Window = int;
 
 // Buttons (low nibble), icon (second nibble) and default button (third nibble) of a box's style.
 enum : unsigned {
@@ -36,14 +40,18 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 // The program's title, the caption of validation messages and the start of every other caption.
 inline constexpr const char* kProgramTitle = "Quavelle";
 
-using MessageBoxHandler = std::function<int(const std::string& text, const std::string& title, unsigned style)>;
+using MessageBoxHandler =
+    std::function<int(Window owner, const std::string& text, const std::string& title, unsigned style)>;
 
-// Shows a box and returns the button that ended it.
-int ShowMessageBox(const std::string& text, const std::string& title, unsigned style);
+// Shows a box over owner (0 = no owner) and returns the button that ended it.
+int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style);
 
 // Installs the backend that answers ShowMessageBox; an empty handler restores the default, which
-// writes the box to standard error and answers with its default button.
+// writes the box to standard error and answers UnattendedMessageBoxButton.
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The button a box of this style answers with when nobody presses anything (its default button).
 int DefaultMessageBoxButton(unsigned style);
+// The answer when nobody is there to press anything: the default button, except that Retry (which
+// would repeat the failing step for ever) becomes Cancel, or Abort for Abort/Retry/Ignore.
+int UnattendedMessageBoxButton(unsigned style);

@@ -177,7 +177,7 @@ int ChooseFileQt(Window owner, const FileDialogSpec& desc, std::string& path) {
   return 0;
 }
 
-int ShowBox(const std::string& text, const std::string& title, unsigned style) {
+int ShowBox(Window owner, const std::string& text, const std::string& title, unsigned style) {
   static const std::vector<std::pair<QMessageBox::StandardButton, int>> kButtons[] = {
       {{QMessageBox::Ok, IDOK}},
       {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
@@ -188,7 +188,7 @@ int ShowBox(const std::string& text, const std::string& title, unsigned style) {
   };
   unsigned kind = style & MB_BUTTONMASK;
   if (kind > MB_RETRYCANCEL) kind = MB_OK;
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(owner ? QtTopWidget(owner) : nullptr);
   switch (style & MB_ICONMASK) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -312,7 +312,7 @@ QPainter*& QtActivePainter() {
 int InitPlatform(int& argc, char** argv) {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!(qpa && *qpa) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    ShowMessageBox("No display to show the program's windows on.", kProgramTitle, MB_OK | MB_ICONSTOP);
+    ShowMessageBox(0, "No display to show the program's windows on.", kProgramTitle, MB_OK | MB_ICONSTOP);
     return -1;
   }
   static QApplication* app = nullptr;

@@ -18,9 +18,6 @@
 
 #include "platform/msgbox.h"  // IDOK, IDCANCEL: the ids of OK and Cancel buttons too
 
-// A window: a dialog, a control inside a dialog, or a custom painted window. 0 = none.
-using Window = int;
-
 // ---- Messages --------------------------------------------------------------------------------
 
 // Message numbers. wparam/lparam as noted; points are packed with PackPoint (client pixels).

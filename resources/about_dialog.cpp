@@ -14,7 +14,7 @@ constexpr ControlTemplate kAboutControls[] = {
     {ControlKind::TextCenter, kIdVersionLine1, "", 1, 103, 142, 8, 0},
     {ControlKind::TextCenter, kIdVersionLine2, "", 0, 113, 142, 8, 0},
     {ControlKind::Icon, -1, "Main", 7, 16, 16, 16, kHidden},
-    {ControlKind::DefPushButton, 1, "Okay !", 11, 128, 122, 15, kTabStop},
+    {ControlKind::DefPushButton, IDOK, "Okay !", 11, 128, 122, 15, kTabStop},
 };
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace {
 // The list is 344 units wide: 80 characters of 4 units, its frame and its scroll bar.
 constexpr ControlTemplate kManualControls[] = {
     {ControlKind::ListBox, kIdManualText, "", 4, 4, 344, 200, kBorder | kVScroll | kTabStop},
-    {ControlKind::DefPushButton, 1, "Close", 296, 208, 52, 14, kTabStop},
+    {ControlKind::DefPushButton, IDOK, "Close", 296, 208, 52, 14, kTabStop},
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui.h"
+#include "resources/ids.h"
 
 // --- The shell's templates
 extern const DialogTemplate kMainDialog;     // "Main": the main window
@@ -12,22 +13,6 @@ extern const MenuTemplate kMainMenu;         // "Main": the main window's menu b
 extern const DialogTemplate kOptionsDialog;  // "Options": the port choice
 extern const DialogTemplate kAboutDialog;    // "About": title, version and the module's versions
 extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual viewer
-
-// --- Ids of controls the code refers to
-enum : int {
-  // Main window fields, labels and group boxes.
-  kIdPatchName = 301, kIdGroupLabel = 302, kIdPatchGroup = 303, kIdFileName = 305,
-  kIdGroupCount = 306, kIdProgramCount = 307, kIdFileBox = 308, kIdFileNameLabel = 309,
-  kIdGroupCountLabel = 310, kIdProgramCountLabel = 311, kIdCommentLabel = 320,
-  kIdPatchComment = 322, kIdPatchNameLabel = 351, kIdPatchBox = 352,
-  // Options dialog.
-  kIdCom1 = 101, kIdCom4 = 104, kIdMidiDriver = 105, kIdPortBox = 106,
-  kIdMidiInList = 1741, kIdMidiOutList = 17452,
-  // About dialog.
-  kIdVersionLine1 = 201, kIdVersionLine2 = 202,
-  // Manual viewer.
-  kIdManualText = 501, kManualColumns = 80,  // the viewer's list and the characters a row shows
-};
 
 // --- Icons
 void RegisterProgramIcons();  // makes the icon "Main" known to the platform

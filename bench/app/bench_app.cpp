@@ -44,7 +44,7 @@ void BM_StartToShownMainWindow(benchmark::State& state) {
   if (platform < 0) return state.SkipWithError("no Qt platform");
   if (StartSynthEmulator() != 0) return state.SkipWithError("no emulator");
   setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-  SetMessageBoxHandler([](const std::string&, const std::string&, unsigned style) {
+  SetMessageBoxHandler([](Window, const std::string&, const std::string&, unsigned style) {
     return DefaultMessageBoxButton(style);
   });
   static long rss = 0;  // across the runs the library makes of this function

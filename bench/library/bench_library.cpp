@@ -48,7 +48,7 @@ const std::string& LibraryPath(int programs) {
   if (found != paths.end()) return found->second;
   std::string path = Dir().path + "/lib" + std::to_string(programs) + ".5RW";
   FillLibrary(programs);
-  SaveLibraryFile(path, BackupFileName(path));
+  SaveLibraryFile(0, path, BackupFileName(path));
   return paths[programs] = path;
 }
 
@@ -58,7 +58,7 @@ void BM_Load(benchmark::State& state) {
     state.PauseTiming();
     ClearLibrary();
     state.ResumeTiming();
-    if (LoadLibraryFile(path) != 0) state.SkipWithError("load failed");
+    if (LoadLibraryFile(0, path) != 0) state.SkipWithError("load failed");
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
@@ -67,7 +67,7 @@ void BM_Save(benchmark::State& state) {
   const std::string& path = LibraryPath(static_cast<int>(state.range(0)));
   FillLibrary(static_cast<int>(state.range(0)));
   for (auto _ : state)
-    if (SaveLibraryFile(path, BackupFileName(path)) != 0) state.SkipWithError("save failed");
+    if (SaveLibraryFile(0, path, BackupFileName(path)) != 0) state.SkipWithError("save failed");
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 

@@ -124,7 +124,7 @@ TEST(SecondInstance, Child) {
   std::string path = boxFile;
   alarm(20);  // a child that does not refuse must not hang the test
   InitHeadlessPlatform();
-  SetMessageBoxHandler([&](const std::string& text, const std::string& title, unsigned style) {
+  SetMessageBoxHandler([&](Window, const std::string& text, const std::string& title, unsigned style) {
     std::ofstream(path, std::ios::app) << title << "|" << text << "|" << style << "\n";
     return IDOK;
   });
@@ -326,8 +326,8 @@ TEST_F(AppTest, UnknownCommandIsNotHandled) {
   StartEmulator();
   WriteSettingsFile("3");
   ASSERT_EQ(StartShell(), 0);
-  EXPECT_EQ(MainWindowCommand(4711, 0), 0);
-  EXPECT_EQ(MainWindowCommand(404, 0), 1);
+  EXPECT_EQ(MainWindowCommand(MainWindow, 4711, 0), 0);
+  EXPECT_EQ(MainWindowCommand(MainWindow, kIdSendPatch, 0), 1);
   EXPECT_TRUE(LoopRunning);
 }
 
@@ -445,7 +445,7 @@ TEST_F(AppTest, CloseRequestsWhileADialogIsOpenLeaveBothWindowsAlone) {
   for (const Case& c : cases) {
     Requests r;
     // Every exit question asked is answered "No": agreed to end without saving.
-    SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
       if (++r.questions == 1 && !c.dialog) {
         request(MainWindow, r);
         return IDCANCEL;  // the question of the Exit command itself

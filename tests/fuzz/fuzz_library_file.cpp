@@ -9,14 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool quiet = [] {
-    SetMessageBoxHandler([](const std::string&, const std::string&, unsigned style) {
+    SetMessageBoxHandler([](Window, const std::string&, const std::string&, unsigned style) {
       return DefaultMessageBoxButton(style);
     });
     return true;
   }();
   (void)quiet;
   ClearLibrary();
-  int line = LoadLibraryText(std::string_view(reinterpret_cast<const char*>(data), size));
+  int line = LoadLibraryText(0, std::string_view(reinterpret_cast<const char*>(data), size));
   if (line < 0) __builtin_trap();  // the reader reports 0 or a line number, never less
   ClearLibrary();
   return 0;

@@ -64,7 +64,7 @@ class Reader : public ::testing::TestWithParam<ReadCase> {
 
 TEST_P(Reader, ReadsTheFileOrStopsAtTheRightLine) {
   const ReadCase& c = GetParam();
-  EXPECT_EQ(LoadLibraryText(c.text), c.result);
+  EXPECT_EQ(LoadLibraryText(0, c.text), c.result);
   EXPECT_EQ(Dump(), c.library);
   EXPECT_TRUE(boxes.calls.empty());
 }
@@ -124,7 +124,7 @@ TEST(ReaderChecksum, WarnsOncePerBadProgramAndLoadsEverything) {
   std::string bad = ".Prg :Brass 1\n:Horns\n:\n" + Hex(9, 0, true) + "\n";
   std::string text = kBegin + bad + Prg("Good", "Horns", 3) + ".Prg :Brass 2\n:Horns\n:x\n" +
                      Hex(1, 0, true) + "\n.End\n";
-  EXPECT_EQ(LoadLibraryText(text), 0);
+  EXPECT_EQ(LoadLibraryText(0, text), 0);
   EXPECT_EQ(Dump(), "[Horns/Brass 1//9][Horns/Good//3][Horns/Brass 2/x/1]");
   ASSERT_EQ(boxes.calls.size(), 2u);
   EXPECT_EQ(boxes.calls[0].text,
@@ -139,8 +139,8 @@ TEST(ReaderChecksum, WarnsOncePerBadProgramAndLoadsEverything) {
 TEST(ReaderMerge, AddsToTheLibraryReplacingSameNamesInPlace) {
   ClearLibrary();
   MessageBoxScript boxes;
-  ASSERT_EQ(LoadLibraryText(kBegin + Prg("A", "Keys", 1) + Prg("B", "Keys", 2) + ".End"), 0);
-  ASSERT_EQ(LoadLibraryText(kBegin + Prg("New", "Pads", 5) + Prg("B", "Keys", 9, "merged") +
+  ASSERT_EQ(LoadLibraryText(0, kBegin + Prg("A", "Keys", 1) + Prg("B", "Keys", 2) + ".End"), 0);
+  ASSERT_EQ(LoadLibraryText(0, kBegin + Prg("New", "Pads", 5) + Prg("B", "Keys", 9, "merged") +
                             Prg("C", "Keys", 3) + ".PGrp :Keys\n.End"),
             0);
   EXPECT_EQ(Dump(), "[Keys/A//1][Keys/B/merged/9][Keys/C//3][Pads/New//5]");
@@ -153,10 +153,10 @@ TEST(ReaderFile, ReadsFromDiskAndReportsAMissingFileAsLineOne) {
   ClearLibrary();
   TempDir dir;
   WriteWholeFile(dir / "a.5RW", kBegin + Prg("A", "G", 1) + ".End\r\n");
-  EXPECT_EQ(LoadLibraryFile(dir / "a.5RW"), 0);
+  EXPECT_EQ(LoadLibraryFile(0, dir / "a.5RW"), 0);
   EXPECT_EQ(Dump(), "[G/A//1]");
-  EXPECT_EQ(LoadLibraryFile(dir / "missing.5RW"), 1);
-  EXPECT_EQ(LoadLibraryFile(dir.path), 1);  // a directory reads as an empty file
+  EXPECT_EQ(LoadLibraryFile(0, dir / "missing.5RW"), 1);
+  EXPECT_EQ(LoadLibraryFile(0, dir.path), 1);  // a directory reads as an empty file
   ClearLibrary();
 }
 
@@ -175,8 +175,8 @@ TEST(ReaderGarbage, FiftyMegabytesOfRandomBytesFailWithTheLineCount) {
   text[0] = 'x';  // no record can start behind the marker
   TempDir dir;
   WriteWholeFile(dir / "garbage.5RW", text);
-  EXPECT_EQ(LoadLibraryFile(dir / "garbage.5RW"), lineFeeds + 1);
-  EXPECT_EQ(LoadLibraryText(kBegin + text), 3);
+  EXPECT_EQ(LoadLibraryFile(0, dir / "garbage.5RW"), lineFeeds + 1);
+  EXPECT_EQ(LoadLibraryText(0, kBegin + text), 3);
   EXPECT_EQ(LibraryProgramCount(), 0);
 }
 

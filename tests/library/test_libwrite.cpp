@@ -53,7 +53,7 @@ class Writer : public ::testing::Test {
     ClearLibrary();
     LibraryFileWrite = ::write;
   }
-  int Save(const std::string& path) { return SaveLibraryFile(path, BackupFileName(path)); }
+  int Save(const std::string& path) { return SaveLibraryFile(0, path, BackupFileName(path)); }
   MessageBoxScript boxes;
   TempDir dir;
 };
@@ -102,7 +102,7 @@ TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
   std::string before = Snapshot();
   ASSERT_EQ(Save(dir / "round.5RW"), 0);
   ClearLibrary();
-  ASSERT_EQ(LoadLibraryFile(dir / "round.5RW"), 0);
+  ASSERT_EQ(LoadLibraryFile(0, dir / "round.5RW"), 0);
   std::string after = Snapshot();
   // Only the trailing blanks, which the reader trims, may differ.
   std::string expected = before;
@@ -147,7 +147,7 @@ TEST_F(Writer, SavingUnderTheBackupNameItselfWritesTheFile) {
   std::string path = dir / "X.5r!";
   WriteWholeFile(path, "old");
   EnsureGroup("G");
-  ASSERT_EQ(SaveLibraryFile(path, BackupFileName(path)), 0);
+  ASSERT_EQ(SaveLibraryFile(0, path, BackupFileName(path)), 0);
   EXPECT_EQ(ReadWholeFile(path), kHeader + ".PGrp :G\r\n\r\n.End\r\n");
 }
 
@@ -161,7 +161,7 @@ TEST_F(Writer, LongPathsAreUsedWhole) {
   EnsureGroup("Deep");
   ASSERT_EQ(Save(path), 0);
   ClearLibrary();
-  EXPECT_EQ(LoadLibraryFile(path), 0);
+  EXPECT_EQ(LoadLibraryFile(0, path), 0);
   EXPECT_NE(FindGroup("Deep"), nullptr);
 }
 

@@ -201,7 +201,7 @@ TEST_F(Engine, ExchangeRefusedWhileAnotherRuns) {
   Answer({kSilent});
   int inner = 0;
   bool busyInBox = false;
-  SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
     busyInBox = ExchangeBusy();
     unsigned char b[4];
     inner = RunScript(kThree, b, sizeof b);

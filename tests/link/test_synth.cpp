@@ -182,7 +182,7 @@ TEST_F(Synth, SentPatchArrivesInSynthesizerForm) {
 
 TEST_F(Synth, WriteStoresTheProgramInItsSlot) {
   ProgramData program = TestProgram("Written");
-  EXPECT_EQ(WritePatchToSynth(7, "Written", program.params), 0);
+  EXPECT_EQ(WritePatchToSynth(0, 7, "Written", program.params), 0);
   Bytes slot(kProgramBytes);
   EmulatorBankProgram(0, 7, slot.data());
   EXPECT_EQ(slot, ImageBytes(program));
@@ -216,7 +216,7 @@ TEST_F(Synth, WriteRefusalsEachInTheirWords) {
     bool sent = std::search(got.begin(), got.end(), request.begin(), request.end()) != got.end();
     EXPECT_EQ(sent, c.writeRequestSent) << c.name;
     local.Answer(IDCANCEL);
-    EXPECT_EQ(WritePatchToSynth(3, "Refused", program.params), -1) << c.name;
+    EXPECT_EQ(WritePatchToSynth(0, 3, "Refused", program.params), -1) << c.name;
     ASSERT_FALSE(local.calls.empty()) << c.name;
     EXPECT_EQ(local.calls.back().text, c.box) << c.name;
     EXPECT_EQ(local.calls.back().title, c.writeResult == -3 ? "Quavelle - MIDI interface" : "Quavelle") << c.name;
@@ -229,12 +229,12 @@ TEST_F(Synth, OperationsRefusedDuringAnotherExchange) {
   ProgramData program = TestProgram("Busy");
   std::vector<int> inner;
   size_t before = 0, after = 0;
-  SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
     before = EmulatorRawReceived().size();
     unsigned char b[kProgramBufferBytes];
     inner = {SendParameterChange(1, 1), SetSynthMode(3),          SelectBankA(),
              SendProgramChange(9),      SendProgramData(program), FetchCurrentProgram(b, sizeof b),
-             WriteProgram(4, program),  WritePatchToSynth(4, "Busy", program.params)};
+             WriteProgram(4, program),  WritePatchToSynth(0, 4, "Busy", program.params)};
     after = EmulatorRawReceived().size();
     return IDCANCEL;
   });

@@ -16,11 +16,11 @@ TEST(MessageBox, DefaultButtonFollowsStyle) {
 
 TEST(MessageBox, InstalledHandlerAnswers) {
   std::string seen;
-  SetMessageBoxHandler([&](const std::string& text, const std::string& title, unsigned) {
+  SetMessageBoxHandler([&](Window, const std::string& text, const std::string& title, unsigned) {
     seen = title + "|" + text;
     return IDNO;
   });
-  EXPECT_EQ(ShowMessageBox("Save?", "Quavelle", MB_YESNO), IDNO);
+  EXPECT_EQ(ShowMessageBox(0, "Save?", "Quavelle", MB_YESNO), IDNO);
   EXPECT_EQ(seen, "Quavelle|Save?");
   SetMessageBoxHandler(nullptr);
 }

@@ -194,7 +194,7 @@ TEST_F(QtBackend, ModalDialogsNestAndMessageBoxesAnswer) {
     if (msg == WM_INITDIALOG) {
       QTimer::singleShot(0, [w] {
         ClickLater("No");
-        box = ShowMessageBox("Save?", "Quavelle", MB_YESNO | MB_ICONQUESTION);
+        box = ShowMessageBox(0, "Save?", "Quavelle", MB_YESNO | MB_ICONQUESTION);
         ClickLater("OK");
         inner = RunModalDialog(kDialog, w, Proc);
         ClickLater("Cancel");  // back in the outer dialog

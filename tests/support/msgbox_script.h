@@ -5,8 +5,12 @@
 //   ... run the code ...
 //   EXPECT_EQ(boxes.calls.size(), 1u);
 //   EXPECT_EQ(boxes.calls[0].title, "Quavelle - Open File");
-// Boxes without a queued answer get their default button.
+// Boxes without a queued answer get their default button, except a box that offers Retry: an
+// unscripted one fails the test with its text and is answered with Cancel, so no test loops on a
+// failing step for ever.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
@@ -18,14 +22,19 @@ struct MessageBoxCall {
   std::string text;
   std::string title;
   unsigned style;
+  Window owner;
 };
 
 class MessageBoxScript {
  public:
   MessageBoxScript() {
-    SetMessageBoxHandler([this](const std::string& text, const std::string& title, unsigned style) {
-      calls.push_back({text, title, style});
-      if (answers.empty()) return DefaultMessageBoxButton(style);
+    SetMessageBoxHandler([this](Window owner, const std::string& text, const std::string& title, unsigned style) {
+      calls.push_back({text, title, style, owner});
+      if (answers.empty()) {
+        int button = UnattendedMessageBoxButton(style);
+        if (button != DefaultMessageBoxButton(style)) ADD_FAILURE() << "unscripted box \"" << title << "\": " << text;
+        return button;
+      }
       int a = answers.front();
       answers.pop_front();
       return a;

@@ -40,7 +40,7 @@ int MakeDemo(const std::string& path) {
     ++n;
   }
   EnsureGroup("Unsorted");
-  return SaveLibraryFile(path, BackupFileName(path)) < 0 ? 1 : 0;
+  return SaveLibraryFile(0, path, BackupFileName(path)) < 0 ? 1 : 0;
 }
 
 void List() {
@@ -63,10 +63,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   ClearLibrary();
-  int line = LoadLibraryFile(argv[1]);
+  int line = LoadLibraryFile(0, argv[1]);
   List();
   if (line == 0) return 0;
-  ShowMessageBox("Error in line " + std::to_string(line) + " of file. Load aborted.",
+  ShowMessageBox(0, "Error in line " + std::to_string(line) + " of file. Load aborted.",
                  std::string(kProgramTitle) + " - Open File", MB_OK | MB_ICONEXCLAMATION);
   return 1;
 }
