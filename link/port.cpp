@@ -1,6 +1,7 @@
 // The byte link: transport switch, serial framing, active-sensing filter and a small input buffer.
 #include "link/port.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,7 @@ constexpr int kFill = 0xFF;
 
 int g_transport = kPortNone;
 int g_serial = -1;  // platform serial handle, negative when no serial port is open
+int g_openError = 0;  // errno of the last failed serial open
 
 // Bytes read from the device and not yet taken; one device read may bring several.
 unsigned char g_input[256];
@@ -39,19 +41,26 @@ const char* SynthPortDevice(int port) {
   return set && *set ? set : kDefaults[port - 1];
 }
 
+int SynthPortOpenError() { return g_openError; }
+
 int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   // A serial port still open would hold its lock against this very open.
   SerialClose(g_serial);
   g_serial = -1;
   g_inputHead = g_inputTail = 0;
   g_transport = port;
+  g_openError = 0;
   if (port == kPortMidiDriver) {
     OpenMidiDriver(inputDevice, outputDevice);  // reports its own failures
     return 0;
   }
-  if (port < kPortCom1 || port > kPortCom4) return -1;
+  if (port < kPortCom1 || port > kPortCom4) {
+    g_openError = ENODEV;
+    return -1;
+  }
   int error = 0;
   int handle = SerialOpen(SynthPortDevice(port), &error);
+  g_openError = handle < 0 ? error : 0;
   if (handle == kSerialBadState) {
     char text[80];
     std::snprintf(text, sizeof text, "Error detected in %s.\nError value: %d", "SetCommState", error);

@@ -20,6 +20,8 @@ int OpenSynthPort(int port, int inputDevice, int outputDevice);
 void CloseSynthPort();
 // The device path of COM1 to COM4 (port 1 to 4); "" for any other port.
 const char* SynthPortDevice(int port);
+// Why the last OpenSynthPort of a serial port failed: the system's error number, 0 after a success.
+int SynthPortOpenError();
 
 // --- Bytes
 // Sends one MIDI byte (framed on the serial link); 0, or -1 when the port's device refused it.
