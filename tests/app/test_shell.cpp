@@ -27,7 +27,7 @@ std::vector<std::string> AboutLines() {
     lines = {Text(w, kIdVersionLine1), Text(w, kIdVersionLine2)};
     HeadlessPress(w, IDOK);
   });
-  HeadlessChooseMenu(MainWindow, 101);
+  HeadlessChooseMenu(MainWindow, kMenuAbout);
   return lines;
 }
 
@@ -61,7 +61,7 @@ TEST_F(AppTest, FirstStartWritesDefaultsAndAsksForThePortWithCom2) {
   int com2Checked = -1;
   HeadlessOnDialog("Options", [&](Window w) {
     fileAtQuestion = ReadFile(SettingsFile());
-    com2Checked = IsButtonChecked(w, 102);
+    com2Checked = IsButtonChecked(w, kIdCom2);
     HeadlessPress(w, IDOK);
   });
   ASSERT_EQ(StartShell(), 0);
@@ -83,7 +83,7 @@ TEST_F(AppTest, CancelledFirstQuestionKeepsCom2ForTheNextStart) {
   HeadlessOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
   ASSERT_EQ(StartShell(), 0);
   EXPECT_TRUE(boxes.calls.empty()) << "nothing was opened";
-  ASSERT_EQ(HeadlessChooseMenu(MainWindow, 102), 0);
+  ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuExit), 0);
   EXPECT_FALSE(LoopRunning);
   StopShell();
   EXPECT_EQ(ReadFile(SettingsFile()).substr(0, 2), "2 ");
@@ -150,7 +150,7 @@ TEST_F(AppTest, StartAndShutdownAgainstTheEmulator) {
   HeadlessMoveWindow(MainWindow, 250, 120);
   ClearEmulatorReceived();
   Window main = MainWindow;
-  HeadlessPress(MainWindow, 427);  // Exit
+  HeadlessPress(MainWindow, kIdExit);  // Exit
   EXPECT_FALSE(LoopRunning);
   EXPECT_FALSE(IsWindow(main));
   StopShell();
@@ -188,7 +188,7 @@ TEST_F(AppTest, MainWindowPositionFollowsMovesButNotWhenMinimised) {
     HeadlessMoveWindow(w, 500, 500);
     HeadlessPress(w, IDOK);
   });
-  HeadlessChooseMenu(MainWindow, 101);
+  HeadlessChooseMenu(MainWindow, kMenuAbout);
   EXPECT_EQ(Settings[kMainLeft], 40);
   EXPECT_EQ(Settings[kMainTop], 60);
 }
@@ -227,14 +227,14 @@ struct Item {
   int id;
   bool menu;
 };
-const Item kNeedPresent[] = {{132, true}, {141, true}, {404, false}, {410, false}, {352, false}, {351, false}};
-const Item kNeedPresentAndOpen[] = {{122, true}, {402, false}};
-const Item kNeedOpen[] = {{105, true}, {106, true}, {150, true}, {121, true}, {430, false},
-                          {401, false}, {308, false}, {309, false}, {310, false}, {311, false}};
-const Item kNeedPresentNotFromSynth[] = {{302, false}, {320, false}};
-const Item kAlways[] = {{101, true}, {102, true}, {103, true}, {104, true}, {131, true}, {189, true},
-                        {190, true}, {191, true}, {197, true}, {198, true}, {199, true}, {403, false},
-                        {431, false}, {442, false}, {427, false}, {497, false}};
+const Item kNeedPresent[] = {{kMenuSendPatch, true}, {kMenuEditor, true}, {kIdSendPatch, false}, {kIdEditor, false}, {kIdPatchBox, false}, {kIdPatchNameLabel, false}};
+const Item kNeedPresentAndOpen[] = {{kMenuSavePatch, true}, {kIdSavePatch, false}};
+const Item kNeedOpen[] = {{kMenuSave, true}, {kMenuSaveAs, true}, {kMenuDatabase, true}, {kMenuLoadPatch, true}, {kIdSaveFile, false},
+                          {kIdLoadPatch, false}, {kIdFileBox, false}, {kIdFileNameLabel, false}, {kIdGroupCountLabel, false}, {kIdProgramCountLabel, false}};
+const Item kNeedPresentNotFromSynth[] = {{kIdGroupLabel, false}, {kIdCommentLabel, false}};
+const Item kAlways[] = {{kMenuAbout, true}, {kMenuExit, true}, {kMenuNew, true}, {kMenuOpen, true}, {kMenuGetPatch, true}, {kMenuPort, true},
+                        {kMenuImportPcg, true}, {kMenuDumpNames, true}, {kMenuManual, true}, {kMenuKeyboard, true}, {kMenuDutchManual, true}, {kIdGetPatch, false},
+                        {kIdOpenFile, false}, {kIdNewFile, false}, {kIdExit, false}, {kIdKeyboard, false}};
 
 bool Expected(const Item& item, bool present, bool fromSynth, bool isOpen) {
   auto in = [&](const auto& list) {
@@ -292,34 +292,34 @@ TEST_F(AppTest, MainWindowFollowsEachStateChange) {
       bool enabled = item.menu ? IsMenuItemEnabled(MainWindow, item.id) : IsControlEnabled(MainWindow, item.id);
       EXPECT_EQ(enabled, Expected(item, s.present, s.fromSynth, true)) << s.name << ": " << item.id;
     }
-    EXPECT_EQ(Text(MainWindow, 301), s.patch) << s.name;
-    EXPECT_EQ(Text(MainWindow, 303), s.group) << s.name;
-    EXPECT_EQ(Text(MainWindow, 322), s.comment) << s.name;
-    EXPECT_EQ(Text(MainWindow, 305), "<No Name>") << s.name;
-    EXPECT_EQ(Text(MainWindow, 306), "0") << s.name;
-    EXPECT_EQ(Text(MainWindow, 307), "0") << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdPatchName), s.patch) << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdPatchGroup), s.group) << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdPatchComment), s.comment) << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdFileName), "<No Name>") << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdGroupCount), "0") << s.name;
+    EXPECT_EQ(Text(MainWindow, kIdProgramCount), "0") << s.name;
   }
   // The counts follow the library while it is open, and keep their text while it is not.
   ProgramParams params{};
   StoreProgram("Pads", "Warm", params.data(), "");
   StoreProgram("Pads", "Cold", params.data(), "");
   RefreshMainWindow();
-  EXPECT_EQ(Text(MainWindow, 306), "1");
-  EXPECT_EQ(Text(MainWindow, 307), "2");
+  EXPECT_EQ(Text(MainWindow, kIdGroupCount), "1");
+  EXPECT_EQ(Text(MainWindow, kIdProgramCount), "2");
   Library.isOpen = false;
   ClearLibrary();
   RefreshMainWindow();
-  EXPECT_EQ(Text(MainWindow, 306), "1");
-  EXPECT_EQ(Text(MainWindow, 307), "2");
+  EXPECT_EQ(Text(MainWindow, kIdGroupCount), "1");
+  EXPECT_EQ(Text(MainWindow, kIdProgramCount), "2");
   // The six fields are black on cyan, nothing else is coloured.
-  for (int id : {301, 303, 305, 306, 307, 322}) {
+  for (int id : {kIdPatchName, kIdPatchGroup, kIdFileName, kIdGroupCount, kIdProgramCount, kIdPatchComment}) {
     ControlColor color{};
     ASSERT_TRUE(HeadlessControlColor(MainWindow, id, color)) << id;
     EXPECT_EQ(color.text, Rgb(0, 0, 0));
     EXPECT_EQ(color.background, Rgb(0, 255, 255));
   }
   ControlColor color{};
-  EXPECT_FALSE(HeadlessControlColor(MainWindow, 351, color));
+  EXPECT_FALSE(HeadlessControlColor(MainWindow, kIdPatchNameLabel, color));
 }
 
 TEST_F(AppTest, UnknownCommandIsNotHandled) {
@@ -359,8 +359,8 @@ TEST_P(ExitTest, AnswersDecideWhetherTheProgramEnds) {
     HeadlessAnswerFile(root + c.file);
   intptr_t sessionAnswer = -1;
   switch (c.trigger) {
-    case Trigger::ExitMenu: HeadlessChooseMenu(MainWindow, 102); break;
-    case Trigger::ExitButton: HeadlessPress(MainWindow, 427); break;
+    case Trigger::ExitMenu: HeadlessChooseMenu(MainWindow, kMenuExit); break;
+    case Trigger::ExitButton: HeadlessPress(MainWindow, kIdExit); break;
     case Trigger::CloseBox: HeadlessClose(MainWindow); break;
     case Trigger::EndSession: sessionAnswer = HeadlessEndSession(); break;
   }
@@ -404,7 +404,7 @@ TEST_F(AppTest, UnchangedLibraryEndsWithoutAQuestion) {
   StartWithChangedLibrary();
   Library.isChanged = false;
   MessageBoxScript boxes;
-  HeadlessChooseMenu(MainWindow, 102);
+  HeadlessChooseMenu(MainWindow, kMenuExit);
   EXPECT_TRUE(boxes.calls.empty());
   EXPECT_FALSE(LoopRunning);
 }
@@ -441,7 +441,7 @@ TEST_F(AppTest, CloseRequestsWhileADialogIsOpenLeaveBothWindowsAlone) {
     const char* name;
     const char* dialog;  // template of the dialog opened, or null for the exit question's box
     int menu;
-  } cases[] = {{"About box", "About", 101}, {"manual viewer", "Manual", 197}, {"exit question", nullptr, 102}};
+  } cases[] = {{"About box", "About", kMenuAbout}, {"manual viewer", "Manual", kMenuManual}, {"exit question", nullptr, kMenuExit}};
   for (const Case& c : cases) {
     Requests r;
     // Every exit question asked is answered "No": agreed to end without saving.
@@ -511,11 +511,11 @@ TEST_F(AppTest, OptionsDialogShowsAndTakesThePort) {
     int button;   // IDOK or IDCANCEL
     int16_t after;
   } cases[] = {
-      {"COM3 kept on OK", 3, 103, 0, IDOK, 3},
-      {"COM1 chosen", 3, 103, 101, IDOK, 1},
-      {"cancel changes nothing", 2, 102, 104, IDCANCEL, 2},
+      {"COM3 kept on OK", 3, kIdCom3, 0, IDOK, 3},
+      {"COM1 chosen", 3, kIdCom3, kIdCom1, IDOK, 1},
+      {"cancel changes nothing", 2, kIdCom2, kIdCom4, IDCANCEL, 2},
       {"MIDI driver kept on OK", 5, 0, 0, IDOK, 5},
-      {"MIDI driver left for COM4", 5, 0, 104, IDOK, 4},
+      {"MIDI driver left for COM4", 5, 0, kIdCom4, IDOK, 4},
   };
   for (const Case& c : cases) {
     MessageBoxScript boxes;
@@ -524,12 +524,12 @@ TEST_F(AppTest, OptionsDialogShowsAndTakesThePort) {
     MidiOutputDevice = 0;
     std::set<int> checked;
     HeadlessOnDialog("Options", [&](Window w) {
-      for (int id = 101; id <= 104; ++id)
+      for (int id = kIdCom1; id <= kIdCom4; ++id)
         if (IsButtonChecked(w, id)) checked.insert(id);
       if (c.press) HeadlessPress(w, c.press);
       HeadlessPress(w, c.button);
     });
-    HeadlessChooseMenu(MainWindow, 189);
+    HeadlessChooseMenu(MainWindow, kMenuPort);
     EXPECT_EQ(checked, c.checked ? std::set<int>{c.checked} : std::set<int>{}) << c.name;
     EXPECT_EQ(SynthPort, c.after) << c.name;
     // Accepting with no MIDI devices listed stores "none" for both; Cancel keeps them.
@@ -545,14 +545,14 @@ TEST_F(AppTest, OptionsReopensThePortAtOnce) {
   struct Case {
     int press;
     size_t boxes;
-  } cases[] = {{103, 0}, {101, 1}};  // COM3 is the emulator, COM1 a device that does not exist
+  } cases[] = {{kIdCom3, 0}, {kIdCom1, 1}};  // COM3 is the emulator, COM1 a device that does not exist
   for (const Case& c : cases) {
     MessageBoxScript boxes;
     HeadlessOnDialog("Options", [&](Window w) {
       HeadlessPress(w, c.press);
       HeadlessPress(w, IDOK);
     });
-    HeadlessChooseMenu(MainWindow, 189);
+    HeadlessChooseMenu(MainWindow, kMenuPort);
     ASSERT_EQ(boxes.calls.size(), c.boxes) << c.press;
     if (c.boxes) {
       EXPECT_EQ(boxes.calls[0].text, kPortMessage);
@@ -575,7 +575,7 @@ TEST_F(AppTest, OptionsGroupBoxHasAnIdOfItsOwnAndTheDriverButtonStaysOutOfReach)
     HeadlessPress(w, IDCANCEL);
   });
   SynthPort = 5;
-  HeadlessChooseMenu(MainWindow, 189);
+  HeadlessChooseMenu(MainWindow, kMenuPort);
   ASSERT_NE(groupBox, 0);
   ASSERT_NE(driver, 0);
   EXPECT_NE(groupBox, driver);
@@ -591,34 +591,34 @@ TEST_F(AppTest, NewAsksBeforeDroppingAChangedLibrary) {
   MessageBoxScript boxes;
   boxes.Answer(IDYES);
   HeadlessCancelFile();  // Save as cancelled: New is cancelled, the library stays
-  HeadlessPress(MainWindow, 442);
+  HeadlessPress(MainWindow, kIdNewFile);
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_EQ(boxes.calls[0].title, "Quavelle - New File");
   EXPECT_EQ(LibraryProgramCount(), 1);
   EXPECT_TRUE(Library.isChanged);
   boxes.Answer(IDNO);
-  HeadlessPress(MainWindow, 442);
+  HeadlessPress(MainWindow, kIdNewFile);
   EXPECT_EQ(LibraryProgramCount(), 0);
   EXPECT_FALSE(Library.isChanged);
-  EXPECT_EQ(Text(MainWindow, 307), "0");
+  EXPECT_EQ(Text(MainWindow, kIdProgramCount), "0");
 }
 
 TEST_F(AppTest, SaveAsNamesTheLibraryOnlyWhenWritten) {
   StartWithChangedLibrary();
   MessageBoxScript boxes;
   HeadlessAnswerFile(root + "/missing/a.5RW");
-  HeadlessChooseMenu(MainWindow, 106);
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
   EXPECT_EQ(boxes.calls.size(), 1u) << "the writer reports the failure";
   EXPECT_EQ(Library.fileName, "<No Name>");
   EXPECT_TRUE(Library.isChanged);
   HeadlessAnswerFile(root + "/a.5RW");
-  HeadlessChooseMenu(MainWindow, 106);
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
   EXPECT_EQ(Library.fileName, root + "/a.5RW");
-  EXPECT_EQ(Text(MainWindow, 305), root + "/a.5RW");
+  EXPECT_EQ(Text(MainWindow, kIdFileName), root + "/a.5RW");
   EXPECT_EQ(HeadlessFileDialogTitles().back(), "Quavelle - Save file as");
   // Save now writes to that file without asking, keeping the old one as the backup.
   Library.isChanged = true;
-  HeadlessPress(MainWindow, 430);
+  HeadlessPress(MainWindow, kIdSaveFile);
   EXPECT_FALSE(Library.isChanged);
   EXPECT_EQ(HeadlessFileDialogTitles().size(), 2u);
   EXPECT_TRUE(std::filesystem::exists(root + "/a.5r!"));
