@@ -1,8 +1,13 @@
 // Special > Port: the Options dialog and the reopening of the transport.
+#include <cerrno>
+#include <cstring>
+
 #include "app/settings.h"
 #include "app/shell.h"
 #include "link/port.h"
+#include "link/synth.h"
 #include "platform/msgbox.h"
+#include "platform/serial.h"
 #include "resources/ids.h"
 
 namespace {
@@ -45,15 +50,39 @@ int AcceptOptionsDialog(Window w) {
 
 int ChosenPort() { return g_chosenPort; }
 
+// The newly chosen port is asked for the module's versions at once, so the About box shows them
+// without a restart.
 int ChoosePort() {
   if (RunDialog(0, kDlgOptions) != 0) return 0;
   SynthPort = int16_t(g_chosenPort);
   CloseSynthPort();
-  if (OpenSynthPort(SynthPort, MidiInputDevice, MidiOutputDevice) < 0) ReportPortOpenFailure();
+  if (OpenSynthPort(SynthPort, MidiInputDevice, MidiOutputDevice) < 0) {
+    ReportPortOpenFailure();
+    return 0;
+  }
+  QuerySynthVersions();
   return 0;
 }
 
+std::string PortOpenFailureText(int port, int error) {
+  std::string text =
+      "Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.";
+  const char* device = SynthPortDevice(port);
+  if (!*device || error == 0) return text;
+  text += "\n";
+  text += device;
+  text += ": ";
+  text += std::strerror(error);
+  text += ".";
+  if (error == EACCES || error == EPERM) {
+    std::string group = SerialDeviceGroup(device);
+    if (group.empty()) group = "dialout";
+    text += "\nAdding your user to the group " + group + " (sudo usermod -aG " + group +
+            " $USER) and logging in again usually helps.";
+  }
+  return text;
+}
+
 void ReportPortOpenFailure() {
-  ShowMessageBox(0, "Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.",
-                 kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
+  ShowMessageBox(0, PortOpenFailureText(SynthPort, SynthPortOpenError()), kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
 }

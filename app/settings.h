@@ -56,4 +56,5 @@ int ChoosePort();                           // Special > Port: the Options dialo
 void InitOptionsDialog(Window w);           // fills the Options dialog
 int AcceptOptionsDialog(Window w);          // takes the chosen port and devices from the dialog; always closes (1)
 int ChosenPort();                           // the port the last accepted Options dialog chose
-void ReportPortOpenFailure();               // the message for a transport that cannot be opened
+void ReportPortOpenFailure();               // the message for a transport that cannot be opened, with the device and the reason
+std::string PortOpenFailureText(int port, int error);  // that message's text for a port and the system's error number

@@ -2,10 +2,12 @@
 #include "platform/serial.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -69,6 +71,16 @@ unsigned ErrorBits(const serial_icounter_struct& now, const serial_icounter_stru
 }  // namespace
 
 void SerialFailSetupForTest(int error) { g_failNextSetup = error; }
+
+std::string SerialDeviceGroup(const char* path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return {};
+  group gr;
+  group* found = nullptr;
+  char buffer[1024];
+  if (getgrgid_r(st.st_gid, &gr, buffer, sizeof buffer, &found) != 0 || !found) return {};
+  return found->gr_name;
+}
 
 int SerialOpen(const char* path, int* error) {
   int slot = 0;

@@ -6,6 +6,8 @@
 // reports itself through SerialBroken until it is closed.
 #pragma once
 
+#include <string>
+
 // Results of SerialOpen.
 enum : int {
   kSerialNoDevice = -1,  // the path does not exist, is not a terminal, or the port is busy
@@ -31,5 +33,7 @@ unsigned SerialTakeErrors(int port);
 int SerialWaitReadable(int port, int timeoutMs);
 // True when the port's device has gone away.
 bool SerialBroken(int port);
+// The name of the group that owns the device file (for telling the user whom it lets in); "" when unknown.
+std::string SerialDeviceGroup(const char* path);
 // Makes the next SerialOpen fail its line settings with this errno (tests only).
 void SerialFailSetupForTest(int error);

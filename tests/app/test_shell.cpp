@@ -19,6 +19,7 @@ const char* const kPortMessage =
     "Not able to open COM port. COM port may already be occupied. Check settings in Special|Port menu.";
 
 std::string Text(Window w, int id) { return GetControlText(w, id); }
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // The two version lines of the About box, opened from the Help menu.
 std::vector<std::string> AboutLines() {
@@ -71,7 +72,7 @@ TEST_F(AppTest, FirstStartWritesDefaultsAndAsksForThePortWithCom2) {
   EXPECT_EQ(SynthPort, 2);
   // COM2 names a device that does not exist here: one message, and the program runs on.
   ASSERT_EQ(boxes.calls.size(), 1u);
-  EXPECT_EQ(boxes.calls[0].text, kPortMessage);
+  EXPECT_EQ(FirstLine(boxes.calls[0].text), kPortMessage);
   EXPECT_TRUE(IsWindowVisible(MainWindow));
   EXPECT_TRUE(LoopRunning);
   // No query ran at start-up: the About box shows 0 and 0.
@@ -519,6 +520,8 @@ TEST_F(AppTest, OptionsDialogShowsAndTakesThePort) {
   };
   for (const Case& c : cases) {
     MessageBoxScript boxes;
+    // The MIDI driver opens "successfully" without a driver, so its version query finds nobody.
+    if (c.after == kPortMidiDriver) boxes.Answer(IDOK), boxes.Answer(IDCANCEL);
     SynthPort = c.port;
     MidiInputDevice = 0;
     MidiOutputDevice = 0;
@@ -555,9 +558,46 @@ TEST_F(AppTest, OptionsReopensThePortAtOnce) {
     HeadlessChooseMenu(MainWindow, kMenuPort);
     ASSERT_EQ(boxes.calls.size(), c.boxes) << c.press;
     if (c.boxes) {
-      EXPECT_EQ(boxes.calls[0].text, kPortMessage);
+      EXPECT_EQ(FirstLine(boxes.calls[0].text), kPortMessage);
     }
   }
+}
+
+// The port box named neither the device nor the reason, so a user could not tell a missing adapter
+// from a missing permission.
+TEST(PortOpenFailure, NamesTheDeviceTheReasonAndWhatHelps) {
+  setenv("QUAVELLE_COM1", "/dev/null", 1);
+  struct Case {
+    int error;
+    const char* second;  // the second line, "" when there is none
+    bool groupHint;
+  } cases[] = {
+      {0, "", false},
+      {ENOENT, "/dev/null: No such file or directory.", false},
+      {EBUSY, "/dev/null: Device or resource busy.", false},
+      {EACCES, "/dev/null: Permission denied.", true},
+  };
+  for (const Case& c : cases) {
+    std::string text = PortOpenFailureText(1, c.error);
+    EXPECT_EQ(FirstLine(text), kPortMessage) << c.error;
+    std::string rest = text.size() > FirstLine(text).size() ? text.substr(FirstLine(text).size() + 1) : "";
+    EXPECT_EQ(FirstLine(rest), c.second) << c.error;
+    // /dev/null belongs to the group root: the hint names the device's own group.
+    EXPECT_EQ(rest.find("sudo usermod -aG root $USER") != std::string::npos, c.groupHint) << c.error;
+  }
+}
+
+// The identity query ran only at start-up, so the About box showed version 0 after the first run.
+TEST_F(AppTest, ChoosingAPortAsksTheModuleForItsVersions) {
+  StartEmulator();
+  HeadlessOnDialog("Options", [](Window w) {
+    HeadlessPress(w, kIdCom3);
+    HeadlessPress(w, IDOK);
+  });
+  ASSERT_EQ(StartShell(), 0);  // first run: the port question
+  EXPECT_EQ(SynthRomVersion, 1);
+  EXPECT_EQ(SynthSoftwareVersion, 2);
+  EXPECT_EQ(AboutLines(), (std::vector<std::string>{"05R/W software version 2;", "ROM version 1"}));
 }
 
 // The group box and the hidden MIDI driver button shared id 105, so the button could not be found.
