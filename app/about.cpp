@@ -1,4 +1,6 @@
 // The About box and the two manuals, shown in a read-only viewer of the program's own.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -79,7 +81,16 @@ std::vector<std::string> ManualRows(const std::string& text) {
   return rows;
 }
 
-std::string ManualPath(int which) { return ProgramDirectory() + kManualFiles[which == 1 ? 1 : 0]; }
+// Beside the program (the build tree, a copied folder), else where the install puts it.
+std::string ManualPath(int which) { return FindManual(ProgramDirectory(), which); }
+
+std::string FindManual(const std::string& programDir, int which) {
+  const char* file = kManualFiles[which == 1 ? 1 : 0];
+  std::string beside = programDir + file;
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  std::string installed = programDir + "../share/quavelle/" + file;
+  return access(installed.c_str(), F_OK) == 0 ? installed : beside;
+}
 
 // A missing or unreadable manual shows nothing, as a missing viewer would.
 void ShowManual(int which) {

@@ -43,5 +43,6 @@ bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isO
 // --- About box and help
 void InitAboutDialog(Window w);     // fills the two version lines
 void ShowManual(int which);         // 0 the English manual, 1 the Dutch one, in the built-in viewer
-std::string ManualPath(int which);  // full path of that manual file beside the program
+std::string ManualPath(int which);  // full path of that manual file: beside the program, else in ../share/quavelle/
+std::string FindManual(const std::string& programDir, int which);  // the same for a program in programDir (ending in '/')
 std::vector<std::string> ManualRows(const std::string& text);  // a manual's text as the viewer's rows

@@ -6,7 +6,7 @@
 
 namespace {
 // One character per pixel; kPalette gives each character's colour (0xAARRGGBB).
-constexpr const char* kMainIconRows[32] = {
+constexpr const char* kMainIconRows[kMainIconSize] = {
     "                                ",
     "                                ",
     "  ############################  ",
@@ -57,9 +57,13 @@ uint32_t PixelColour(char key) {
 }
 }  // namespace
 
+void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]) {
+  for (int y = 0; y < kMainIconSize; ++y)
+    for (int x = 0; x < kMainIconSize; ++x) pixels[y * kMainIconSize + x] = PixelColour(kMainIconRows[y][x]);
+}
+
 void RegisterProgramIcons() {
-  uint32_t pixels[32 * 32];
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) pixels[y * 32 + x] = PixelColour(kMainIconRows[y][x]);
-  RegisterIcon("Main", 32, 32, pixels);
+  uint32_t pixels[kMainIconSize * kMainIconSize];
+  MainIconPixels(pixels);
+  RegisterIcon("Main", kMainIconSize, kMainIconSize, pixels);
 }

@@ -4,6 +4,8 @@
 // name. Each template lives in a file of its own; the lookup table is in resources.cpp.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/ui.h"
 #include "resources/ids.h"
 
@@ -15,6 +17,8 @@ extern const DialogTemplate kAboutDialog;    // "About": title, version and the 
 extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual viewer
 
 // --- Icons
+inline constexpr int kMainIconSize = 32;                         // the icon "Main" is square, this many pixels a side
+void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]);  // its pixels, 0xAARRGGBB, row by row
 void RegisterProgramIcons();  // makes the icon "Main" known to the platform
 
 // --- Lookup

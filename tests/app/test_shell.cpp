@@ -686,6 +686,19 @@ TEST_F(AppTest, ManualsOpenInTheViewer) {
   }
 }
 
+// An installed program (bin/quavelle) found no manual: they live in share/quavelle/ there.
+TEST_F(ShellTest, ManualsAreFoundBesideTheProgramThenInTheInstalledShareFolder) {
+  std::string prefix = root + "/prefix/";
+  std::filesystem::create_directories(prefix + "bin");
+  std::filesystem::create_directories(prefix + "share/quavelle");
+  std::ofstream(prefix + "share/quavelle/HANDLEID.WRI") << "x";
+  std::ofstream(prefix + "bin/MANUAL.WRI") << "x";
+  EXPECT_EQ(FindManual(prefix + "bin/", 0), prefix + "bin/MANUAL.WRI");
+  EXPECT_EQ(FindManual(prefix + "bin/", 1), prefix + "bin/../share/quavelle/HANDLEID.WRI");
+  std::filesystem::remove(prefix + "share/quavelle/HANDLEID.WRI");
+  EXPECT_EQ(FindManual(prefix + "bin/", 1), prefix + "bin/HANDLEID.WRI");  // neither: shows nothing
+}
+
 TEST_F(AppTest, ManualRowsBreakLongLinesAndTakeEveryLineEnd) {
   struct Case {
     const char* name;
