@@ -1,12 +1,55 @@
-// Start-up, the message loop and shutdown, in their fixed order.
+// Start-up, the message loop and shutdown, in their fixed order; the end on SIGTERM.
+#include <cstdio>
+#include <cstdlib>
+
 #include "app/settings.h"
 #include "app/shell.h"
 #include "library/filecmds.h"
+#include "library/model.h"
+#include "library/recovery.h"
+#include "link/engine.h"
 #include "link/port.h"
 #include "link/synth.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/terminate.h"
 #include "resources/resources.h"
+
+namespace {
+
+// SIGTERM: nobody is there to answer, so nothing is asked. What is unsaved goes to the recovery
+// file (never over the user's file), the module is left in play mode, the settings are written,
+// failures go to standard error (message boxes do that by themselves now), and the program ends
+// from whatever dialog or box is open.
+void TerminateProgram() {
+  if (WriteRecovery() < 0) std::fprintf(stderr, "Quavelle: the unsaved changes could not be kept.\n");
+  else if (Library.isChanged || CurrentPatch.changed)
+    std::fprintf(stderr, "Quavelle: unsaved changes kept in %s\n", RecoveryStatePath().c_str());
+  if (!ExchangeBusy()) SetSynthMode(kModePlay);
+  CloseSynthPort();
+  WriteSettings();
+  std::fflush(stderr);
+  std::_Exit(0);  // from inside nested loops: the windows go with the process
+}
+
+// A recovery from a run that ended without asking is offered once, over the new main window.
+void OfferRecovery(Window owner) {
+  if (!RecoveryWaiting()) return;
+  int answer = ShowMessageBox(owner, "Quavelle ended with unsaved changes. Open the recovered library?",
+                              std::string(kProgramTitle) + " - Recovery", MB_YESNO | MB_ICONQUESTION);
+  if (answer != IDYES) {
+    DeclineRecovery();
+    return;
+  }
+  int line = LoadRecovery();
+  if (line != 0)
+    ShowMessageBox(owner, line < 0 ? "The recovered library could not be read."
+                                   : "Error in line " + std::to_string(line) + " of file. Load aborted.",
+                   std::string(kProgramTitle) + " - Recovery", MB_OK | MB_ICONEXCLAMATION);
+  ShellRefreshMainWindow();
+}
+
+}  // namespace
 
 int StartShell() {
   // A lock that cannot be made at all does not keep the program from running.
@@ -15,6 +58,7 @@ int StartShell() {
     return 1;
   }
   InstallShellServices();
+  SetTerminationHandler(TerminateProgram);
   RegisterProgramIcons();
   ReadSettings();
   if (SynthPort != kPortNone) {
@@ -30,6 +74,7 @@ int StartShell() {
   SetWindowIcon(w, "Main");
   SetWindowPos(w, Settings[kMainLeft], Settings[kMainTop]);  // off every screen: the platform centres it
   ShowWindow(w, true);
+  OfferRecovery(w);
   SetSessionWindow(w);
   LoopRunning = true;
   return 0;

@@ -1,6 +1,8 @@
 // The headless backend: the model without a display, driven by a test acting as the user.
 #include "platform/headless.h"
 
+#include "platform/terminate.h"
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -91,6 +93,7 @@ void RunLoop(const bool& running) {
   auto idleSince = std::chrono::steady_clock::now();
   unsigned long long limit = g_now + 600000;
   while (running) {
+    RunPendingTermination();
     if (DeliverPostedMessages() > 0 || AdvanceToNextTimer(limit)) {
       idleSince = std::chrono::steady_clock::now();
       continue;
@@ -259,6 +262,7 @@ void HeadlessCancelFile() { g_fileAnswers.emplace_back(std::nullopt); }
 const std::vector<std::string>& HeadlessFileDialogTitles() { return g_fileTitles; }
 
 int HeadlessPump() {
+  RunPendingTermination();
   int n = 0;
   for (int k; (k = DeliverPostedMessages()) > 0;) n += k;
   return n;

@@ -77,7 +77,8 @@ const std::vector<std::string>& HeadlessFileDialogTitles();
 
 // ---- Messages, time and the screen ----------------------------------------------------------------
 
-// Delivers every pending message; returns how many.
+// Runs a pending SIGTERM's handler (platform/terminate.h), then delivers every pending message;
+// returns how many. The message loop does the same.
 int HeadlessPump();
 // Advances the clock: timers that fall due queue their WM_TIMER, then pending messages are delivered.
 int HeadlessAdvanceTime(unsigned ms);

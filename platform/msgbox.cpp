@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/terminate.h"
+
 namespace {
 MessageBoxHandler g_handler;
 }
@@ -28,7 +30,7 @@ int UnattendedMessageBoxButton(unsigned style) {
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = std::move(handler); }
 
 int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style) {
-  if (g_handler) return g_handler(owner, text, title, style);
+  if (g_handler && !TerminationRequested()) return g_handler(owner, text, title, style);
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   return UnattendedMessageBoxButton(style);
 }

@@ -47,7 +47,8 @@ using MessageBoxHandler =
 int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style);
 
 // Installs the backend that answers ShowMessageBox; an empty handler restores the default, which
-// writes the box to standard error and answers UnattendedMessageBoxButton.
+// writes the box to standard error and answers UnattendedMessageBoxButton. Once SIGTERM has
+// arrived (platform/terminate.h) every box takes the default's way.
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The button a box of this style answers with when nobody presses anything (its default button).

@@ -26,6 +26,7 @@
 #endif
 
 #include "platform/qt_view.h"
+#include "platform/terminate.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr QEvent::Type kPumpEvent = static_cast<QEvent::Type>(QEvent::User + 0x5
 
 std::atomic<bool> g_wakePending{false};
 std::map<std::pair<Window, unsigned>, QTimer*> g_timers;
-int g_termPipe[2] = {-1, -1};
 
 // Delivers the model's posted messages when Qt gets round to the wake event.
 class Pump : public QObject {
@@ -273,11 +273,6 @@ bool AskSessionEnd() {
   return !w || SendMessage(w, WM_QUERYENDSESSION, 0, 0) == 0;
 }
 
-void OnTermSignal(int) {
-  char b = 1;
-  if (write(g_termPipe[1], &b, 1) < 0) _exit(143);
-}
-
 void InstallSessionHooks(QApplication& app) {
 #if QT_CONFIG(sessionmanager)
   QObject::connect(&app, &QGuiApplication::commitDataRequest, [](QSessionManager& m) {
@@ -286,18 +281,11 @@ void InstallSessionHooks(QApplication& app) {
     else m.cancel();
   });
 #endif
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_termPipe) != 0) return;
-  auto* n = new QSocketNotifier(g_termPipe[0], QSocketNotifier::Read, &app);
-  QObject::connect(n, &QSocketNotifier::activated, [] {
-    char b;
-    if (read(g_termPipe[0], &b, 1) <= 0) return;
-    if (!UiSessionWindow()) {
-      std::signal(SIGTERM, SIG_DFL);
-      std::raise(SIGTERM);
-    }
-    AskSessionEnd();
-  });
-  std::signal(SIGTERM, OnTermSignal);
+  // SIGTERM: the program's termination handler, from whatever loop runs (nested ones included).
+  SetTerminationHandler(nullptr);
+  if (TerminationFd() < 0) return;
+  auto* n = new QSocketNotifier(TerminationFd(), QSocketNotifier::Read, &app);
+  QObject::connect(n, &QSocketNotifier::activated, [] { RunPendingTermination(); });
 }
 
 }  // namespace

@@ -40,19 +40,24 @@ std::string ProgramDirectory() {
   return slash == std::string::npos ? path : path.substr(0, slash + 1);
 }
 
-std::string SettingsDirectory() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+// $variable when it is an absolute path, else $HOME/fallback; then quavelle/ in it, made on demand.
+static std::string XdgDirectory(const char* variable, const char* fallback) {
+  const char* xdg = std::getenv(variable);
   std::string base;
   if (xdg && *xdg == '/') {
     base = xdg;
   } else {
     const char* home = std::getenv("HOME");
     if (!home || !*home) return {};
-    base = std::string(home) + "/.config";
+    base = std::string(home) + "/" + fallback;
   }
   std::string dir = WithSlash(base) + "quavelle";
   return MakeDirs(dir) ? WithSlash(dir) : std::string();
 }
+
+std::string SettingsDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
+
+std::string StateDirectory() { return XdgDirectory("XDG_STATE_HOME", ".local/state"); }
 
 // The runtime directory first; where it is missing or refuses the file, the settings directory.
 int AcquireInstanceLock() {

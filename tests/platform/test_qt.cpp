@@ -21,6 +21,7 @@
 
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
+#include "platform/terminate.h"
 
 namespace {
 
@@ -310,23 +311,32 @@ TEST_F(QtBackend, MenusMirrorTheirStateAndReportChoices) {
   DestroyWindow(w);
 }
 
-TEST_F(QtBackend, TermSignalAsksTheSessionWindow) {
-  static bool running;
-  static int asked;
-  running = true;
-  asked = 0;
-  Window w = CreateModelessDialog(kDialog, 0, [](Window, unsigned msg, uintptr_t, intptr_t) -> int {
-    if (msg != WM_QUERYENDSESSION) return 0;
-    ++asked;
-    running = false;
-    return 1;  // refused: the program keeps running
+// A SIGTERM that came while a dialog was open was lost: it is answered from any loop, the one of a
+// message box inside a modal dialog included, and no box is shown from then on.
+TEST_F(QtBackend, TermSignalRunsTheTerminationHandlerFromInsideABoxInADialog) {
+  static int handled;
+  static int boxDuringTermination;
+  static Window dialog;
+  handled = 0;
+  boxDuringTermination = -1;
+  SetTerminationHandler([] {
+    ++handled;
+    boxDuringTermination = ShowMessageBox(0, "Save?", "Quavelle", MB_YESNOCANCEL | MB_ICONQUESTION);
+    QWidget* box = QApplication::activeModalWidget();
+    if (auto* mb = qobject_cast<QMessageBox*>(box)) mb->done(QMessageBox::Ok);
+    EndDialog(dialog, 1);
   });
-  SetSessionWindow(w);
-  std::raise(SIGTERM);
-  RunMessageLoop(running);
-  EXPECT_EQ(asked, 1);
-  SetSessionWindow(0);
-  DestroyWindow(w);
+  QTimer::singleShot(50, [] { std::raise(SIGTERM); });
+  RunModalDialog(kDialog, 0, [](Window w, unsigned msg, uintptr_t, intptr_t) -> int {
+    if (msg != WM_INITDIALOG) return 0;
+    dialog = w;
+    QTimer::singleShot(0, [] { ShowMessageBox(dialog, "Open?", "Quavelle", MB_OK); });
+    return 1;
+  });
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(boxDuringTermination, IDYES);  // not shown: answered as nobody pressed anything
+  ClearTerminationRequest();
+  SetTerminationHandler(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,168 @@
+// The recovery files: the library through the library writer, the rest as a few tagged lines.
+#include "library/recovery.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "library/libfile.h"
+#include "library/model.h"
+#include "platform/system.h"
+
+namespace {
+
+constexpr const char* kMarker = "Quavelle recovery 1";
+constexpr std::size_t kStateLimit = 64 * 1024;  // the state file is a few hundred bytes
+
+std::string InState(const char* name) {
+  std::string dir = StateDirectory();
+  return dir.empty() ? std::string() : dir + name;
+}
+
+std::string Hex(const ProgramParams& params) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::uint8_t b : params) out += kDigits[b >> 4], out += kDigits[b & 15];
+  return out;
+}
+
+bool FromHex(const std::string& text, ProgramParams& params) {
+  if (text.size() != 2 * params.size()) return false;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    unsigned value = 0;
+    if (std::sscanf(text.c_str() + 2 * i, "%2x", &value) != 1) return false;
+    params[i] = static_cast<std::uint8_t>(value);
+  }
+  return true;
+}
+
+// The value of "tag value" lines; the file name comes last and runs to the end of the file, so
+// any byte a path may hold survives.
+struct State {
+  bool library = false, patch = false, named = false;
+  CurrentPatchState current;
+  std::string fileName;
+};
+
+std::string Format(const State& s) {
+  std::ostringstream out;
+  const CurrentPatchState& p = s.current;
+  out << kMarker << "\n"
+      << "library " << s.library << "\n"
+      << "patch " << s.patch << "\n"
+      << "name " << p.name << "\n"
+      << "group " << p.group << "\n"
+      << "comment " << p.comment << "\n"
+      << "flags " << p.present << " " << p.fromSynth << " " << p.changed << "\n"
+      << "params " << Hex(p.params) << "\n"
+      << "named " << s.named << "\n"
+      << "file " << s.fileName;
+  return out.str();
+}
+
+bool Parse(const std::string& text, State& s) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != kMarker) return false;
+  auto value = [&](const char* tag, std::string& out) {
+    std::string t = std::string(tag) + " ";
+    if (!std::getline(in, line) || line.compare(0, t.size(), t) != 0) return false;
+    out = line.substr(t.size());
+    return true;
+  };
+  std::string library, patch, flags, params, named;
+  CurrentPatchState& p = s.current;
+  if (!value("library", library) || !value("patch", patch) || !value("name", p.name) ||
+      !value("group", p.group) || !value("comment", p.comment) || !value("flags", flags) ||
+      !value("params", params) || !value("named", named) || !FromHex(params, p.params))
+    return false;
+  int present = 0, fromSynth = 0, changed = 0;
+  if (std::sscanf(flags.c_str(), "%d %d %d", &present, &fromSynth, &changed) != 3) return false;
+  p.present = present, p.fromSynth = fromSynth, p.changed = changed;
+  s.library = library == "1", s.patch = patch == "1", s.named = named == "1";
+  std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (rest.compare(0, 5, "file ") != 0) return false;
+  s.fileName = rest.substr(5);
+  return true;
+}
+
+// Written whole to a temporary file, synced, then renamed over the old one.
+int WriteText(const std::string& path, const std::string& text) {
+  std::string temp = path + ".new";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return -1;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 0;
+  std::remove(temp.c_str());
+  return -1;
+}
+
+int ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1;
+  text.assign(kStateLimit + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return text.size() <= kStateLimit ? 0 : -1;
+}
+
+}  // namespace
+
+std::string RecoveryLibraryPath() { return InState("recovery.5RW"); }
+std::string RecoveryStatePath() { return InState("recovery.txt"); }
+
+int WriteRecovery() {
+  std::string libraryPath = RecoveryLibraryPath(), statePath = RecoveryStatePath();
+  if (libraryPath.empty()) return -1;
+  State s;
+  s.library = Library.isChanged;
+  s.patch = CurrentPatch.present && CurrentPatch.changed;
+  if (!s.library && !s.patch) return 0;
+  s.current = CurrentPatch;
+  s.named = Library.hasFileName;
+  s.fileName = Library.fileName;
+  // The library file first: a state file is only ever beside the library it describes.
+  if (s.library && SaveLibraryFile(0, libraryPath, libraryPath) < 0) return -1;
+  if (!s.library) std::remove(libraryPath.c_str());
+  return WriteText(statePath, Format(s));
+}
+
+bool RecoveryWaiting() {
+  std::string path = RecoveryStatePath();
+  return !path.empty() && access(path.c_str(), F_OK) == 0;
+}
+
+int LoadRecovery() {
+  std::string text;
+  State s;
+  if (ReadText(RecoveryStatePath(), text) < 0 || !Parse(text, s)) return -1;
+  int line = 0;
+  if (s.library) {
+    ClearLibrary();
+    line = LoadLibraryFile(0, RecoveryLibraryPath());
+    Library.isOpen = true;
+    Library.isChanged = true;
+    Library.hasFileName = s.named;
+    Library.fileName = s.named ? s.fileName : "<No Name>";
+  }
+  if (s.patch) CurrentPatch = s.current;
+  RemoveRecovery();
+  return line;
+}
+
+void DeclineRecovery() {
+  for (const std::string& path : {RecoveryLibraryPath(), RecoveryStatePath()}) {
+    std::string aside = path;
+    aside.insert(aside.rfind('.'), "-declined");
+    std::rename(path.c_str(), aside.c_str());
+  }
+}
+
+void RemoveRecovery() {
+  std::remove(RecoveryLibraryPath().c_str());
+  std::remove(RecoveryStatePath().c_str());
+}
