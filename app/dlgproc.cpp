@@ -6,6 +6,8 @@
 #include "app/shell.h"
 #include "library/filecmds.h"
 #include "library/model.h"
+#include "library/synth_hooks.h"
+#include "link/synth.h"
 #include "platform/msgbox.h"
 #include "resources/resources.h"
 
@@ -141,7 +143,10 @@ int ConfirmExit(int forced) {
   return 1;
 }
 
-void InstallShellServices() { Shell = {ShellRunDialog, ShellRefreshMainWindow, nullptr}; }
+void InstallShellServices() {
+  Shell = {ShellRunDialog, ShellRefreshMainWindow, nullptr};
+  LibrarySynth = {SendPatchToSynth, SelectBankA, SendProgramChange, FetchCurrentProgram};
+}
 
 void DestroyAllWindows() {
   if (MainWindow) DestroyWindow(MainWindow);

@@ -33,7 +33,7 @@ void DestroyAllWindows();           // destroys the windows and ends the loop
 // --- Dialogs
 int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);  // main window and every modal dialog
 int ShellRunDialog(Window owner, int number);  // a modal dialog of DialogTable: 0 accepted, 1 cancelled or closed
-void InstallShellServices();                   // makes app/services.h answer (start-up, tests)
+void InstallShellServices();                   // makes app/services.h and library/synth_hooks.h answer (start-up, tests)
 
 // --- Main window
 int MainWindowCommand(Window w, int id, unsigned code);  // the main window's command table; 1 when handled, 0 for an unknown id
