@@ -385,10 +385,9 @@ bool ParameterRange(const ParamDef& def, int* minimum, int* maximum) {
 
 bool ParseParameterText(const ParamDef& def, std::string_view text, int* value) {
   int v;
-  if (def.type == PT_PAN) {
-    v = ParsePanText(text);
-  } else if (def.type == PT_KEY) {
-    v = ParseKeyText(text);
+  if (def.type == PT_PAN || def.type == PT_KEY) {
+    v = def.type == PT_PAN ? ParsePanText(text) : ParseKeyText(text);
+    if (v < 0) return false;  // negative: not a pan or key
   } else if (Has(def, PT_TRISTATE) && !Has(def, PT_BLANK)) {
     char c = text.empty() ? '\0' : text[0];
     if (c != '-' && c != '0' && c != '+') return false;
@@ -401,7 +400,6 @@ bool ParseParameterText(const ParamDef& def, std::string_view text, int* value) 
     v = ParseNumberText(text, &error);
     if (error || v < minimum || v > maximum) return false;
   }
-  if (v < 0) return false;
   *value = v;
   return true;
 }
