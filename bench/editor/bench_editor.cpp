@@ -9,72 +9,68 @@
 
 namespace {
 
-// A program with values in every row and two effects with many slots.
-void PrepareProgram(ProgramParams& params) {
-  for (int i = 0; i < kParamBytes; ++i) params[i] = static_cast<std::uint8_t>(i * 29 + 5);
-  params[0] = 1;                   // Double
-  params[kEffect1TypeByte] = 21;   // Quad Chorus
-  params[kEffect2TypeByte] = 40;   // Delay/Hall
-  params[kPlacementByte] = 0x0F;   // Serial, both effects on
-  SetEditorParams(params.data());
-  ForgetEffectTypes();
-  ResetEffectMemory();
-  ApplyEffectLayouts();
-}
-
-// Hooks that only take what they are handed, so the windows' and the link's costs stay out.
-void CountingHooks(long& calls) {
-  EditorHooks hooks;
-  hooks.sendParameter = [&calls](int p, int v) { calls += p + v; return 0; };
-  hooks.sendProgram = [&calls](const std::uint8_t* params) { calls += params[0]; return 0; };
-  hooks.showControl = [&calls](const ControlView& v) {
-    benchmark::DoNotOptimize(v.text.data());
-    calls += v.value;
-  };
-  hooks.layoutControl = [&calls](const ControlLayout& l) { calls += l.enabled; };
-  hooks.redrawEnvelope = [&calls](int graph) { calls += graph; };
-  SetEditorHooks(hooks);
-}
-
-void BM_ShowAllRows(benchmark::State& state) {
-  ProgramParams params;
+// A program with values in every row and two effects with many slots, in the codec's hands
+// for one benchmark, with hooks that only take what they are handed, so the windows' and the
+// link's costs stay out.
+struct EditorBench {
+  ProgramParams params{};
   long calls = 0;
-  CountingHooks(calls);
-  PrepareProgram(params);
-  for (auto _ : state) {
-    for (int row = 0; row < kProgramTableRows; ++row) ShowParameterValue(row);
+
+  EditorBench() {
+    for (int i = 0; i < kParamBytes; ++i) params[i] = static_cast<std::uint8_t>(i * 29 + 5);
+    params[0] = 1;                   // Double
+    params[kEffect1TypeByte] = 21;   // Quad Chorus
+    params[kEffect2TypeByte] = 40;   // Delay/Hall
+    params[kPlacementByte] = 0x0F;   // Serial, both effects on
+    EditorHooks hooks;
+    hooks.sendParameter = [this](int p, int v) { calls += p + v; return 0; };
+    hooks.sendProgram = [this](const std::uint8_t* block) { calls += block[0]; return 0; };
+    hooks.showControl = [this](const ControlView& v) {
+      benchmark::DoNotOptimize(v.text.data());
+      calls += v.value;
+    };
+    hooks.layoutControl = [this](const ControlLayout& l) { calls += l.enabled; };
+    hooks.redrawEnvelope = [this](int graph) { calls += graph; };
+    SetEditorHooks(hooks);
+    SetEditorParams(params.data());
+    Refresh();
   }
-  benchmark::DoNotOptimize(calls);
-  state.SetItemsProcessed(state.iterations() * kProgramTableRows);
-  SetEditorHooks({});
-  SetEditorParams(nullptr);
-}
-BENCHMARK(BM_ShowAllRows);
-
-// A new program on the screen: memory reset, effect layouts, every row shown.
-void BM_FullRefresh(benchmark::State& state) {
-  ProgramParams params;
-  long calls = 0;
-  CountingHooks(calls);
-  PrepareProgram(params);
-  for (auto _ : state) {
+  ~EditorBench() {
+    benchmark::DoNotOptimize(calls);
+    SetEditorHooks({});
+    SetEditorParams(nullptr);
+  }
+  // A new program on the screen: memory reset, effect layouts.
+  void Refresh() {
     ForgetEffectTypes();
     ResetEffectMemory();
     ApplyEffectLayouts();
+  }
+  void ShowAllRows() {
     for (int row = 0; row < kProgramTableRows; ++row) ShowParameterValue(row);
   }
-  benchmark::DoNotOptimize(calls);
-  SetEditorHooks({});
-  SetEditorParams(nullptr);
+};
+
+void BM_ShowAllRows(benchmark::State& state) {
+  EditorBench bench;
+  for (auto _ : state) bench.ShowAllRows();
+  state.SetItemsProcessed(state.iterations() * kProgramTableRows);
+}
+BENCHMARK(BM_ShowAllRows);
+
+// What the editor does when a new program is shown, without the windows' own drawing.
+void BM_FullRefresh(benchmark::State& state) {
+  EditorBench bench;
+  for (auto _ : state) {
+    bench.Refresh();
+    bench.ShowAllRows();
+  }
 }
 BENCHMARK(BM_FullRefresh);
 
 // One fader step on a row: store, send, show. Argument: the row.
 void BM_StoreSendShow(benchmark::State& state) {
-  ProgramParams params;
-  long calls = 0;
-  CountingHooks(calls);
-  PrepareProgram(params);
+  EditorBench bench;
   int row = static_cast<int>(state.range(0));
   int minimum = 0, maximum = 1;
   GetRowRange(row, &minimum, &maximum);
@@ -84,9 +80,6 @@ void BM_StoreSendShow(benchmark::State& state) {
     ShowParameterValue(row);
     v = v == maximum ? minimum : v + 1;
   }
-  benchmark::DoNotOptimize(calls);
-  SetEditorHooks({});
-  SetEditorParams(nullptr);
 }
 // A signed number, Pan 3, a key, an envelope time (redraws its graph).
 BENCHMARK(BM_StoreSendShow)->Arg(14)->Arg(186)->Arg(57)->Arg(44);
