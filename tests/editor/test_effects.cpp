@@ -308,10 +308,8 @@ TEST_F(EffectsTest, PasteKeepsTheValuesLeftInTheTypesShownBefore) {
   clip[kEffect1ParamByte - kEffectsFirstByte] = 8;
   clip[kPlacementByte - kEffectsFirstByte] = 0x00;  // Serial
   clip[kPanByte - kEffectsFirstByte] = 20;
-  CurrentPatch.changed = false;
   log.Clear();
   PasteEffectBytes(clip);
-  EXPECT_TRUE(CurrentPatch.changed);
   EXPECT_EQ(log.programs, 1);
   EXPECT_TRUE(log.sent.empty());
   EXPECT_EQ(GetParameterValue(163), 10);
@@ -325,6 +323,19 @@ TEST_F(EffectsTest, PasteKeepsTheValuesLeftInTheTypesShownBefore) {
   EXPECT_EQ(GetParameterValue(186), 9);
   PickPlacement(0);
   EXPECT_EQ(block[kPanByte], 20);
+}
+
+// Pasted effects are written byte by byte, not through the codec, and used to leave the patch
+// marked unchanged: leaving the program then lost them without the question to save.
+TEST_F(EffectsTest, PastingEffectsMarksThePatchChanged) {
+  Refresh();
+  std::uint8_t clip[kEffectsBytes];
+  CopyEffectBytes(clip);
+  clip[0] = 1;
+  CurrentPatch.changed = false;
+  PasteEffectBytes(clip);
+  EXPECT_TRUE(CurrentPatch.changed);
+  EXPECT_EQ(block[kEffect1TypeByte], 1);
 }
 
 TEST_F(EffectsTest, OnlyEffects1And2) {
