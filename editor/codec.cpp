@@ -43,8 +43,6 @@ constexpr EnvelopeRows kEnvelopeRows[] = {
 };
 static_assert(std::size(kEnvelopeRows) == 5);
 
-constexpr int kSaturated = 32767;  // typed numbers stop growing here, beyond every range
-
 bool Has(const ParamDef& def, std::uint16_t kind) { return (def.type & kind) != 0; }
 
 int Signed8(int v) { return static_cast<std::int8_t>(static_cast<std::uint8_t>(v)); }
@@ -82,18 +80,23 @@ int ReadSpecial(std::uint16_t type, int b, int n, int* value) {
   }
 }
 
-int ReadList(const ParamDef& def, int row, int b, int n, bool drumKits) {
+int ReadList(const ParamDef& def, int row, int b, int n, bool drumKits, int* value) {
   // Only 0, 1 and 8-15 are kits; anything else reads as no kit chosen, not as a negative position.
-  if (SoundWithKits(row, drumKits)) return DrumKitPosition(b | n << 8);
+  if (SoundWithKits(row, drumKits)) {
+    *value = DrumKitPosition(b | n << 8);
+    return 0;
+  }
   int bias = ParamFormat(def.type) & PF_LIST_BIAS_MASK;
   int v = bias ? Signed8(b) : b;
   switch (ListField(def)) {
     case PF_LIST_BYTE: break;
     case PF_LIST_WORD: v |= n << 8; break;
     case PF_LIST_LOW_NIBBLE: v &= 0x0F; break;
-    default: v >>= 4; break;
+    case PF_LIST_HIGH_NIBBLE: v >>= 4; break;
+    default: return kCodecUnknownType;
   }
-  return Signed16(v + bias);
+  *value = Signed16(v + bias);
+  return 0;
 }
 
 // Two nibble fields share a byte: the value goes into one, the other stays.
@@ -139,27 +142,6 @@ int EncodeList(const ParamDef& def, int row, int b, int value, bool drumKits,
   }
 }
 
-// Reads decimal digits from text[at], saturating, so a huge number cannot wrap into range.
-int ReadDecimal(const std::string& text, std::size_t at) {
-  int v = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-    v = v * 10 + (text[at] - '0');
-    if (v > kSaturated) v = kSaturated;
-  }
-  return v;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// What every parser reads: at most kParseTextMax characters, blanks removed.
-std::string ParserText(std::string_view text) {
-  std::string t(text.substr(0, kParseTextMax));
-  StripBlanks(t);
-  return t;
-}
-
 std::string Decimal(int v, bool sign) {
   char text[16];
   std::snprintf(text, sizeof text, sign ? "%+d" : "%d", v);
@@ -199,7 +181,7 @@ int DecodeParameter(const ParamDef& def, int row, const std::uint8_t* params, bo
     if (def.type == PT_REVTIME || def.type == PT_REVTIME_ROOM) v += 2;
     *value = (format & PF_SIGNED) ? Signed8(v) : v;
   } else if (Has(def, PT_LIST)) {
-    *value = ReadList(def, row, b, n, drumKits);
+    return ReadList(def, row, b, n, drumKits, value);
   } else if (Has(def, PT_TRISTATE)) {
     int e = b & format;
     *value = (e & 0x0F) == 0 ? 0 : (e & 0xF0) ? -1 : 1;
@@ -343,7 +325,7 @@ bool FormatParameterValue(const ParamDef& def, int value, std::string* text) {
   }
   if (Has(def, PT_LIST)) return false;
   if (Has(def, PT_TRISTATE)) {
-    *text = value < 0 ? "-" : value == 0 ? "0" : "+";
+    text->assign(1, value < 0 ? '-' : value == 0 ? '0' : '+');
     return true;
   }
   if (!Has(def, PT_SPECIAL)) return false;
@@ -381,27 +363,6 @@ bool ParameterRange(const ParamDef& def, int* minimum, int* maximum) {
     return true;
   }
   return false;
-}
-
-bool ParseParameterText(const ParamDef& def, std::string_view text, int* value) {
-  int v;
-  if (def.type == PT_PAN || def.type == PT_KEY) {
-    v = def.type == PT_PAN ? ParsePanText(text) : ParseKeyText(text);
-    if (v < 0) return false;  // negative: not a pan or key
-  } else if (Has(def, PT_TRISTATE) && !Has(def, PT_BLANK)) {
-    char c = text.empty() ? '\0' : text[0];
-    if (c != '-' && c != '0' && c != '+') return false;
-    *value = c == '-' ? -1 : c == '+' ? 1 : 0;
-    return true;
-  } else {
-    int minimum, maximum;
-    bool error = false;
-    if (!ParameterRange(def, &minimum, &maximum)) return false;
-    v = ParseNumberText(text, &error);
-    if (error || v < minimum || v > maximum) return false;
-  }
-  *value = v;
-  return true;
 }
 
 // --- The editor's codec
@@ -519,86 +480,4 @@ int EnvelopeGraphOfRow(int row) {
   for (const EnvelopeRows& e : kEnvelopeRows)
     if (row >= e.first && row <= e.last) return e.graph;
   return -1;
-}
-
-// --- Text
-
-void StripBlanks(std::string& text) {
-  std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
-}
-
-int ParseNumberText(std::string_view text, bool* error) {
-  std::string t = ParserText(text);
-  std::size_t at = 0;
-  if (at < t.size() && t[at] == '+') ++at;
-  bool negative = at + 1 < t.size() && t[at] == '-' && IsDigit(t[at + 1]);
-  if (!negative && !(at < t.size() && IsDigit(t[at]))) {
-    *error = true;
-    return 0;
-  }
-  *error = false;
-  int v = ReadDecimal(t, negative ? at + 1 : at);
-  return negative ? -v : v;
-}
-
-int ParsePanText(std::string_view text) {
-  std::string t = ParserText(text);
-  for (char& c : t) c = Upper(c);
-  if (t.empty()) return -1;
-  std::string_view rest = std::string_view(t).substr(1);
-  switch (t[0]) {
-    case 'O': return rest == "" || rest == "F" || rest == "FF" ? 0 : -1;
-    case 'C': return rest == "" || rest == "N" || rest == "NT" ? 51 : -1;
-    case 'L':
-    case 'R': {
-      bool left = t[0] == 'L';
-      if (rest.empty()) return left ? 101 : 1;
-      if (!IsDigit(rest[0])) return -1;
-      int n = ReadDecimal(t, 1);
-      if (n > 100) return -1;
-      return left ? n / 2 + 51 : 51 - n / 2;
-    }
-    default: return -1;
-  }
-}
-
-int ParseKeyText(std::string_view text) {
-  std::string t = ParserText(text);
-  if (t.empty()) return -1;
-  if (IsDigit(t[0])) {
-    int n = ReadDecimal(t, 0);
-    return n > 127 ? -1 : n;
-  }
-  char letter = Upper(t[0]);
-  if (letter < 'A' || letter > 'G') return -1;  // H is no note
-  int k = letter - 'A';  // A to G: 0 to 6
-  int semitone = ((k + 5) % 7) * 2;
-  if (semitone > 4) --semitone;
-  std::size_t at = 1;
-  if (at < t.size() && t[at] == '#') {
-    ++semitone;
-    ++at;
-  }
-  int octave;
-  if (at + 1 < t.size() && t[at] == '-' && t[at + 1] == '1') octave = -1;
-  else if (at < t.size() && IsDigit(t[at])) octave = t[at] - '0';
-  else return -1;
-  int key = semitone + 12 * (octave + 1);
-  return key > 127 ? 127 : key;
-}
-
-std::string KeyName(int key) {
-  static constexpr const char* kNotes[12] = {"C", "C#", "D", "D#", "E", "F",
-                                             "F#", "G", "G#", "A", "A#", "B"};
-  int octave = key / 12 - 1;
-  return std::string(kNotes[key % 12]) + " " + (octave < 0 ? "-1" : std::string(1, char('0' + octave)));
-}
-
-std::string PanText(int pan) {
-  if (pan == 0) return "OFF";
-  if (pan == 1) return "R";
-  if (pan == 51) return "CNT";
-  if (pan == 101) return "L";
-  if (pan < 51) return "R " + std::to_string((51 - pan) * 2);
-  return "L " + std::to_string((pan - 51) * 2);
 }
