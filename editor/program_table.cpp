@@ -222,4 +222,39 @@ int DrumKitStoredValue(int position) {
   return position > 1 ? position + kDrumKitStoredShift : position;
 }
 
-int DrumKitPosition(int stored) { return stored > 1 ? stored - kDrumKitStoredShift : stored; }
+int DrumKitPosition(int stored) {
+  if (stored == 0 || stored == 1) return stored;
+  if (stored >= 2 + kDrumKitStoredShift && stored < kDrumKitCount + kDrumKitStoredShift)
+    return stored - kDrumKitStoredShift;
+  return kNoDrumKit;
+}
+
+namespace {
+
+struct RowList {
+  int row;
+  ChoiceList list;
+};
+
+// The list each drop-down list row shows. Columns: the row, then its list and the list's size.
+// Oscillator 2's rows repeat oscillator 1's 64 rows later.
+const RowList kRowLists[] = {
+    {3, {MgWaveformNames, kMgWaveformCount}},      {27, {RomSoundNames, kRomSoundCount}},
+    {28, {OctaveNames, kOctaveCount}},             {30, {PanNames, kPanCount}},
+    {33, {MgWaveformNames, kMgWaveformCount}},     {58, {KeyTrackModeNames, kKeyTrackModeCount}},
+    {80, {KeyTrackModeNames, kKeyTrackModeCount}}, {91, {RomSoundNames, kRomSoundCount}},
+    {92, {OctaveNames, kOctaveCount}},             {94, {PanNames, kPanCount}},
+    {97, {MgWaveformNames, kMgWaveformCount}},     {122, {KeyTrackModeNames, kKeyTrackModeCount}},
+    {144, {KeyTrackModeNames, kKeyTrackModeCount}}, {158, {EffectTypeNames, kEffectTypeCount}},
+    {159, {ModSourceNames, kModSourceCount}},      {172, {EffectTypeNames, kEffectTypeCount}},
+    {173, {ModSourceNames, kModSourceCount}},      {190, {PlacementNames, kPlacementCount}},
+};
+static_assert(std::size(kRowLists) == 18);
+
+}  // namespace
+
+ChoiceList RowChoiceList(int row) {
+  for (const RowList& r : kRowLists)
+    if (r.row == row) return r.list;
+  return {nullptr, 0};
+}

@@ -57,6 +57,24 @@ constexpr std::uint8_t PF_LIST_BIAS_MASK = 0x0F;  // a non-zero bias makes the s
 constexpr std::uint8_t PF_BLANK_KEEP_CAPTION = 0x80;
 constexpr std::uint8_t PF_BLANK_UNCHECK = 0x40;
 
+// Whole type words with rules of their own.
+constexpr std::uint16_t PT_REVTIME = 0x0429;       // number 2..99, stored as value - 2
+constexpr std::uint16_t PT_REVTIME_ROOM = 0x042B;  // number 2..49, stored as value - 2
+constexpr std::uint16_t PT_LOW_NIBBLE = 0x043A;    // number 0..9 in bits 0-3
+constexpr std::uint16_t PT_HIGH_NIBBLE = 0x044A;   // number 0..9 in bits 4-7
+constexpr std::uint16_t PT_KEY = 0x040C;           // key 0..127, shown as a note name
+constexpr std::uint16_t PT_ERTIME = 0x2001;        // 100..800: the byte x 10 + 100
+constexpr std::uint16_t PT_DELAYTIME = 0x2002;     // 0..500 in two bytes
+constexpr std::uint16_t PT_MODSPEED = 0x2003;      // 0..216, the byte
+constexpr std::uint16_t PT_DELAYTIME2 = 0x2004;    // 0..450: the byte x 2
+constexpr std::uint16_t PT_TRIANGLE = 0x2005;      // button, checked when bit 7 is set
+constexpr std::uint16_t PT_SINE = 0x2006;          // button, checked when bit 7 is clear
+constexpr std::uint16_t PT_PAN = 0x2007;           // 0 off, 1 R ... 51 centre ... 101 L
+constexpr std::uint16_t PT_LEVEL = 0x2008;         // 0..100 in both level bytes
+constexpr std::uint16_t PT_MODSHAPE = 0x2009;      // -10..+10 sharing its byte with the buttons
+constexpr std::uint16_t PT_EFFECT1_ON = 0x200A;    // check box over bits 0-1
+constexpr std::uint16_t PT_EFFECT2_ON = 0x200B;    // check box over bits 2-3
+
 // The kind bits of a type word.
 constexpr std::uint16_t ParamKind(std::uint16_t type) { return type & PT_KIND_MASK; }
 // The format byte of a type word.
@@ -134,9 +152,21 @@ extern const char* const EffectTypeNames[kEffectTypeCount + 1];
 extern const char* const PlacementNames[kPlacementCount + 1];
 extern const char* const ModSourceNames[kModSourceCount + 1];
 
+// A list and its number of names.
+struct ChoiceList {
+  const char* const* names;
+  int count;
+};
+// The list a drop-down list row shows ({nullptr, 0} for other rows). Row 27 gives the ROM
+// sounds; while the mode is Drums its list shows kDrumKitList instead.
+ChoiceList RowChoiceList(int row);
+inline constexpr ChoiceList kDrumKitList = {DrumKitNames, kDrumKitCount};
+
 // --- Drum kits in the oscillator 1 sound row ---
+
+constexpr int kNoDrumKit = -1;  // a stored sound number that is no drum kit
 
 // The stored sound number of drum-kit position p: 0 and 1 as they are, 2-9 as 8-15.
 int DrumKitStoredValue(int position);
-// The drum-kit position of a stored sound number: above 1 it is the number minus 6.
+// The drum-kit position of a stored sound number (0, 1, 8-15), or kNoDrumKit for any other.
 int DrumKitPosition(int stored);

@@ -3,11 +3,14 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "editor/codec.h"
 #include "editor/program_table.h"
+#include "tests/editor/editor_fixture.h"
 
 namespace {
 
@@ -53,6 +56,53 @@ Claim RowClaim(const ParamDef& def) {
     default: c.known = false;
   }
   return c;
+}
+
+// The claim as the transcription writes it: the byte's mask, FFFF for two bytes, "-" for none.
+std::string ClaimText(const ParamDef& def) {
+  Claim c = RowClaim(def);
+  if (!c.known) return "?";
+  if (c.mask[0] == 0) return "-";
+  char text[8];
+  std::snprintf(text, sizeof text, c.mask[1] ? "%02X%02X" : "%02X", c.mask[0], c.mask[1]);
+  return text;
+}
+
+std::string RangeText(int minimum, int maximum) {
+  return std::to_string(minimum) + ".." + std::to_string(maximum);
+}
+
+// The editor values a row takes, as the transcription writes them.
+std::string RangeText(int row) {
+  int minimum, maximum;
+  if (GetRowRange(row, &minimum, &maximum)) return RangeText(minimum, maximum);
+  ChoiceList list = RowChoiceList(row);
+  if (list.names) return RangeText(0, list.count - 1);
+  if (ParamKind(ProgramTable[row].type) == PT_BLANK) return "-";
+  return RangeText(0, 1);  // buttons and check boxes
+}
+
+TEST(ProgramTable, EveryRowMatchesTheSecondTranscription) {
+  std::vector<TableLine> lines = ReadTableFile("program_table_rows.txt");
+  ASSERT_EQ(lines.size(), std::size_t(kProgramTableRows));
+  for (int row = 0; row < kProgramTableRows; ++row) {
+    const TableLine& f = lines[row];
+    const ParamDef& def = ProgramTable[row];
+    SCOPED_TRACE("row " + std::to_string(row));
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_EQ(std::stoi(f[0]), row);
+    EXPECT_EQ(std::string(def.name), f[1]);
+    EXPECT_EQ(def.type, std::stoi(f[2], nullptr, 16));
+    if (f[3] != "-") {
+      EXPECT_EQ(def.offset, std::stoi(f[3]));
+    }
+    EXPECT_EQ(ClaimText(def), f[4]);
+    if (f[5] != "-") {
+      EXPECT_EQ(def.paramNo, std::stoi(f[5]));
+    }
+    EXPECT_EQ(RowControlId(row), std::stoi(f[6]));
+    EXPECT_EQ(RangeText(row), f[7]);
+  }
 }
 
 TEST(ProgramTable, EveryRowHasExactlyOneKindBitAndAFittingName) {
@@ -287,6 +337,13 @@ TEST(DrumKits, PositionsMapToStoredSoundNumbers) {
   for (int p = 0; p < kDrumKitCount; ++p) {
     EXPECT_EQ(DrumKitStoredValue(p), kStored[p]) << p;
     EXPECT_EQ(DrumKitPosition(kStored[p]), p) << p;
+  }
+}
+
+// A stored sound number outside the kit numbering used to read as position -4 to 1 or 10 up.
+TEST(DrumKits, NumbersOutsideTheKitNumberingAreNoKit) {
+  for (int stored : {2, 3, 4, 5, 6, 7, 16, 17, 255, 256, 0x0108, 0xFFFF, -1}) {
+    EXPECT_EQ(DrumKitPosition(stored), kNoDrumKit) << stored;
   }
 }
 
