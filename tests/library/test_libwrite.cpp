@@ -51,7 +51,7 @@ class Writer : public ::testing::Test {
   void SetUp() override { ClearLibrary(); }
   void TearDown() override {
     ClearLibrary();
-    LibraryFileWrite = ::write;
+    LibraryCalls = kSystemFileCalls;
   }
   int Save(const std::string& path) { return SaveLibraryFile(0, path, BackupFileName(path)); }
   MessageBoxScript boxes;
@@ -82,7 +82,8 @@ TEST_F(Writer, AllZeroParametersGiveFourLinesOfZeros) {
             kHeader + ".Prg :Init\r\n:G\r\n:\r\n" + zeros + "\r\n.End\r\n");
 }
 
-// What the writer writes must read back as the same library, whatever bytes the names hold.
+// What the writer writes must read back as the same library, whatever bytes the names hold: the
+// stored form of names and comments is also the form the reader gives back.
 TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
   for (int g = 0; g < 6; ++g) {
     std::string group = g == 0 ? std::string("Full length grp") + char('A' + g) : "Group " + std::to_string(g);
@@ -93,7 +94,7 @@ TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
     for (int p = 0; p < 20; ++p) {
       std::string name = p == 0 ? "TenLetters" : "P" + std::to_string(p);
       std::string comment = p == 1 ? std::string(40, 'c') : "all bytes " + std::to_string(p);
-      if (p == 2) name = "Ctl\r\n\x01\t";   // control bytes: stored as blanks
+      if (p == 2) name = "Ctl\r\n\x01\t";  // control bytes: stored as blanks, then trimmed
       if (p == 3) comment = "\xff\x80 high bytes\x7f";
       StoreProgram(group, name, Ramp(p * 154 + g, 1).data(), comment);
     }
@@ -103,14 +104,7 @@ TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
   ASSERT_EQ(Save(dir / "round.5RW"), 0);
   ClearLibrary();
   ASSERT_EQ(LoadLibraryFile(0, dir / "round.5RW"), 0);
-  std::string after = Snapshot();
-  // Only the trailing blanks, which the reader trims, may differ.
-  std::string expected = before;
-  for (auto [from, to] : {std::pair{"<Trail  >", "<Trail>"}, {"[Blank   |comment   |", "[Blank|comment|"},
-                          {"[Ctl    |", "[Ctl|"}})
-    for (size_t at; (at = expected.find(from)) != std::string::npos;)
-      expected.replace(at, std::string(from).size(), to);
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(boxes.calls.empty());
 }
 
@@ -169,7 +163,7 @@ ssize_t OneByteAtATime(int fd, const void* data, std::size_t) { return ::write(f
 
 TEST_F(Writer, ShortWritesAreContinued) {
   StoreSmallLibrary();
-  LibraryFileWrite = OneByteAtATime;
+  LibraryCalls.write = OneByteAtATime;
   ASSERT_EQ(Save(dir / "small.5RW"), 0);
   EXPECT_EQ(ReadWholeFile(dir / "small.5RW"),
             ReadWholeFile(std::string(QUAVELLE_TEST_DATA) + "/library_layout.5RW"));
@@ -201,7 +195,7 @@ TEST_F(Writer, AFailingWriteLeavesTheOldFileAndBackup) {
   WriteWholeFile(dir / "SOUNDS.5RW", "previous version");
   WriteWholeFile(dir / "SOUNDS.5r!", "older backup");
   StoreSmallLibrary();
-  LibraryFileWrite = FailAfterAFewBytes;
+  LibraryCalls.write = FailAfterAFewBytes;
   EXPECT_EQ(Save(dir / "SOUNDS.5RW"), -1);
   ExpectFailedSaveKeptTheFile(boxes, dir, "Input/output error");
 }
