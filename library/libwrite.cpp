@@ -306,7 +306,9 @@ int CopyOldFile(const SaveTarget& t, std::string& copy) {
   });
   if (in < 0) return errno;
   struct stat st;
-  int error = LibraryCalls.fstat(in, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : kFileNotRegular;
+  int error = Retry([&] { return LibraryCalls.fstat(in, &st); }) != 0 ? errno
+              : S_ISREG(st.st_mode)                                 ? 0
+                                                                    : kFileNotRegular;
   Writer w;
   if (error == 0) w.fd = CreateTemporary(t, st.st_mode & 07777, copy);
   if (error == 0 && w.fd < 0) error = errno;
