@@ -238,13 +238,6 @@ TEST_F(Writer, AReadOnlyDirectoryLeavesTheOldFileAndBackup) {
   ExpectFailedSaveKeptTheFile(boxes, dir, "Read-only file system");
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A save through a link replaced the link by a regular file and left the real library old.
 TEST_F(Writer, SavingThroughSymbolicLinksWritesTheFileTheyName) {
   std::filesystem::create_directory(dir / "real");

@@ -2,7 +2,7 @@
 // and a kill -9 at each call. After every run the library file and its backup must each hold one
 // whole version, in a pair that a save can leave, the box must say what happened, and the next save
 // must leave no temporary of this library behind (and never touch another library's).
-// The table of outcomes is written to save_faults_<scenario>.txt beside the test.
+// The table of outcomes is written to save_faults_<scenario>.txt in the test's build folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -158,13 +158,6 @@ std::string ReadOrNone(const std::string& path) {
   return std::filesystem::exists(path) ? ReadWholeFile(path) : kNone;
 }
 
-std::vector<std::string> Names(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
@@ -275,7 +268,7 @@ TEST_P(SaveFaults, EveryStepEveryErrorAndAKillLeaveWholeFiles) {
     ASSERT_EQ(ReadOrNone(g_backup), s.oldFile ? kOld : kOlder);
   }
 
-  std::ofstream table(std::string("save_faults_") + s.name + ".txt");
+  std::ofstream table(std::string(QUAVELLE_FAULT_TABLE_DIR) + "/save_faults_" + s.name + ".txt");
   table << "Save " << s.name << ": " << steps << " calls. Once / from then on per error, then kill -9.\n"
         << "S saved, W saved without refreshing the backup (warned), F not saved (reported, both files "
            "as they were), o/n/b killed: old file / new file and backup / new file and older backup, X loss\n"
