@@ -82,17 +82,12 @@ void ResetSettings() {
   g_writeFailureShown = false;
 }
 
+// The settings file and the manuals are a few kilobytes; whatever lies beyond the first megabyte of
+// such a file is not read, so a file linked to something endless cannot fill the memory.
 int ReadWholeFile(const std::string& path, std::string& text) {
-  text.clear();
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (!f) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool failed = std::ferror(f) != 0;  // a directory, or a device error
-  std::fclose(f);
-  if (failed) text.clear();
-  return failed ? -1 : 0;
+  constexpr std::size_t kSmallFileLimit = 1 << 20;
+  int reason = 0;
+  return ReadRegularFile(path, kSmallFileLimit, text, &reason) < 0 ? -1 : 0;
 }
 
 void ReadSettings() {

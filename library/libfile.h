@@ -1,12 +1,18 @@
 // library/libfile.h - the library file (.5RW): a text file of groups and programs, each program's
 // parameter bytes in hexadecimal behind an exclusive-or checksum, and its backup copy (.5r!).
 //
-// The writer puts the whole new file beside the old one first and only then swaps it in, so a
-// failed save leaves the file on disk as it was. The reader streams the file, adds what it reads
-// to the library that exists (Open clears the library first, Merge does not) and stops at the
-// first error, keeping what it read before.
+// Saving never leaves a moment without the library file under its name: the new file is written
+// whole to a hidden temporary file beside the old one and synced, the old file gets a second name
+// (a hard link, or a copy where links are refused), one rename puts the new file in place, and only
+// then does the second name replace the older backup. A kill at any step leaves the old or the new
+// library whole under its name and a whole backup; the hidden temporaries it leaves behind
+// (".quavelle-save-<file name>-XXXXXX") are removed by the next save of the same library.
+// The reader streams a regular file, adds what it reads to the library that exists (Open clears
+// the library first, Merge does not) and stops at the first error, keeping what it read before.
 #pragma once
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -15,24 +21,69 @@
 
 #include "platform/msgbox.h"
 
+// --- Writing
+
 // The backup path: the path with everything from the last full stop of its file name replaced by
 // ".5r!", or ".5r!" appended when the file name has no full stop.
 std::string BackupFileName(const std::string& path);
 
 // Writes the whole library to path, keeping the previous file under backup (no backup step when
-// backup names the file itself). 0 on success; on failure shows "Quavelle - Save File" with the
-// system's reason, leaves the file on disk as it was and returns -1.
+// backup names the file itself). Through a symbolic link the file it names is written, the link
+// stays, and the backup is the backup name of that file, beside it. 0 when the file was written
+// (a warning over owner when its previous version could not become the backup); -1 after a box
+// over owner ("Quavelle - Save File", the system's reason) when it was not, with the file and its
+// backup left as they were. A directory or any other non-regular file at path is refused so.
 int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup);
 
+// The text of the file that SaveLibraryFile writes for the library as it is.
+std::string LibraryFileText();
+
+// --- Reading
+
+// Largest library file the reader takes: about 700,000 programs, far beyond any real library.
+// A longer file is read as if it ended there, and a load that has not met "End" by then fails with
+// the reason kFileTooLarge. Tests lower it.
+constexpr std::size_t kLibraryReadLimit = std::size_t{256} << 20;
+extern std::size_t LibraryReadLimit;
+
 // Reads a library file into the library. 0 when the "End" record was reached, otherwise the number
-// (1 or more) of the line at which reading stopped; a file that cannot be opened gives 1.
-// A checksum mismatch shows a warning per program over owner and reading goes on.
+// (1 or more) of the line at which reading stopped; a file that cannot be opened gives 1, as does
+// anything but a regular file. A checksum mismatch shows a warning per program over owner and
+// reading goes on.
 int LoadLibraryFile(Window owner, const std::string& path);
 
 // The same reader over the text of a library file held in memory.
 int LoadLibraryText(Window owner, std::string_view text);
 
-// The low-level write that the writer uses, behaving like write(2); tests replace it to make
-// writes fail.
-using LibraryWriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
-extern LibraryWriteFunction LibraryFileWrite;
+// Why the last load stopped short of "End" for a reason outside the text: 0 when it did not (it
+// reached "End", or stopped at a fault in the text), else an errno value, kFileNotRegular or
+// kFileTooLarge (platform/system.h).
+int LastLoadReason();
+
+// The box of a load that stopped at line: "Error in line %d of file. Load aborted.", and the
+// reason (LastLoadReason) on a second line when there is one.
+std::string LoadErrorText(int line, int reason);
+
+// --- The system calls of the writer and the reader, in one table: tests replace entries to fail,
+// interrupt or stop any single step.
+
+struct LibraryFileCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*read)(int fd, void* data, std::size_t size);
+  ssize_t (*write)(int fd, const void* data, std::size_t size);
+  int (*fstat)(int fd, struct stat* st);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*fsync)(int fd);
+  int (*close)(int fd);
+  int (*lstat)(const char* path, struct stat* st);
+  ssize_t (*readlink)(const char* path, char* buffer, std::size_t size);
+  int (*link)(const char* from, const char* to);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  DIR* (*opendir)(const char* path);
+  dirent* (*readdir)(DIR* dir);
+  int (*closedir)(DIR* dir);
+};
+
+extern const LibraryFileCalls kSystemFileCalls;  // the system's own
+extern LibraryFileCalls LibraryCalls;            // the ones in use: kSystemFileCalls unless a test set others

@@ -1,40 +1,70 @@
 // Library file reader: tolerant of layout (whitespace and line ends almost anywhere), strict about
-// content. It streams the file through a fixed buffer and holds at most one field at a time.
+// content. It streams a regular file through a fixed buffer, up to LibraryReadLimit bytes, and
+// holds at most one field at a time.
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 #include "library/libfile.h"
 #include "library/model.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
+
+std::size_t LibraryReadLimit = kLibraryReadLimit;
 
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr int kMaxInterrupts = 100;  // signals in a row before a read counts as failed
 constexpr const char kMarker[] = "## BEGIN ##";
 
+int g_lastLoadReason = 0;
+
 struct Reader {
-  std::FILE* file = nullptr;  // nullptr: the whole text is in [pos, end)
+  int fd = -1;        // -1: the whole text is in [pos, end)
+  bool more = false;  // the file may hold more bytes
   std::unique_ptr<unsigned char[]> buffer;
   const unsigned char* pos = nullptr;
   const unsigned char* end = nullptr;
-  int line = 1;  // the line being read, counted from 1
-  Window owner = 0;  // of the checksum warnings
+  std::size_t total = 0;  // bytes taken from the file so far
+  int reason = 0;         // why the file ended early: an errno value or kFileTooLarge
+  int line = 1;           // the line being read, counted from 1
+  Window owner = 0;       // of the checksum warnings
 };
 
-// Next byte of the source, or -1 at its end or on a read error.
-int RawByte(Reader& r, bool consume) {
-  if (r.pos == r.end) {
-    if (!r.file) return -1;
-    std::size_t got = std::fread(r.buffer.get(), 1, kReadChunk, r.file);
-    if (got == 0) {
-      r.file = nullptr;  // end of file and read errors alike end the source
-      return -1;
-    }
-    r.pos = r.buffer.get();
-    r.end = r.pos + got;
+// The next chunk of the file; false at its end, on a read error and at the limit, which all end
+// the source. One byte asked beyond the limit tells a longer file from one that just fills it.
+bool Refill(Reader& r) {
+  if (!r.more) return false;
+  std::size_t room = LibraryReadLimit > r.total ? LibraryReadLimit - r.total : 0;
+  std::size_t want = room >= kReadChunk ? kReadChunk : room + 1;
+  ssize_t n;
+  int interrupts = 0;
+  do n = LibraryCalls.read(r.fd, r.buffer.get(), want);
+  while (n < 0 && errno == EINTR && ++interrupts <= kMaxInterrupts);
+  if (n <= 0) {
+    r.reason = n < 0 ? errno : 0;
+    r.more = false;
+    return false;
   }
+  std::size_t got = static_cast<std::size_t>(n);
+  if (got > room) {  // the bytes up to the limit are still read
+    got = room;
+    r.reason = kFileTooLarge;
+    r.more = false;
+  }
+  r.total += got;
+  r.pos = r.buffer.get();
+  r.end = r.pos + got;
+  return got > 0;
+}
+
+// Next byte of the source, or -1 at its end.
+int RawByte(Reader& r, bool consume) {
+  if (r.pos == r.end && !Refill(r)) return -1;
   return consume ? *r.pos++ : *r.pos;
 }
 
@@ -152,12 +182,14 @@ int ReadLibrary(Reader& r) {
 int LoadLibraryFile(Window owner, const std::string& path) {
   Reader r;
   r.owner = owner;
-  r.file = std::fopen(path.c_str(), "rb");
-  if (!r.file) return r.line;
-  std::FILE* file = r.file;
+  g_lastLoadReason = 0;
+  r.fd = OpenRegularFile(path, &g_lastLoadReason);
+  if (r.fd < 0) return r.line;
+  r.more = true;
   r.buffer.reset(new unsigned char[kReadChunk]);
   int result = ReadLibrary(r);
-  std::fclose(file);
+  close(r.fd);
+  if (result != 0) g_lastLoadReason = r.reason;
   return result;
 }
 
@@ -166,5 +198,14 @@ int LoadLibraryText(Window owner, std::string_view text) {
   r.owner = owner;
   r.pos = reinterpret_cast<const unsigned char*>(text.data());
   r.end = r.pos + text.size();
+  g_lastLoadReason = 0;
   return ReadLibrary(r);
+}
+
+int LastLoadReason() { return g_lastLoadReason; }
+
+std::string LoadErrorText(int line, int reason) {
+  std::string text = "Error in line " + std::to_string(line) + " of file. Load aborted.";
+  if (reason != 0) text += "\n" + FileReasonText(reason) + ".";
+  return text;
 }

@@ -1,25 +1,79 @@
-// Library file writer and backup name. The new file is written in full to a temporary file in the
-// same directory and synced; only then does the old file become the backup and the new one take
-// its place, so no failure can leave a half-written library behind.
+// Library file writer and backup name.
+//
+// A save goes step by step so that the library file exists under its name at every instant:
+//   1. Find the file, through symbolic links to the file they name. A directory or anything else
+//      that is not a regular file is refused before anything is touched.
+//   2. Remove the hidden temporaries that a killed save of this same library left beside it.
+//   3. Write the new library whole to a new temporary beside the file, and sync it.
+//   4. Give the old file a second, hidden name: a hard link, or a synced copy where the file
+//      system refuses links. Nothing under the file's or the backup's name has changed yet.
+//   5. Rename the new file over the library: one atomic step from the old file to the new.
+//   6. Rename the second name over the backup: one atomic step from the older backup to the old file.
+// A failure before step 5 is done leaves the library and its backup as they were; a failure in
+// step 6 leaves the new library and the older backup. A kill leaves the old or the new library and
+// a whole backup, and step 2 of the next save removes the temporaries it left.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdint>
-#include <cstring>
+#include <cstdio>
+#include <vector>
 
 #include "library/libfile.h"
 #include "library/model.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 
-LibraryWriteFunction LibraryFileWrite = ::write;
+namespace {
+
+int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+constexpr LibraryFileCalls kSystemCallsInit = {
+    SystemOpen, ::read,   ::write, ::fstat,  ::fchmod,  ::fsync,   ::close,    ::lstat,
+    ::readlink, ::link,   ::rename, ::unlink, ::opendir, ::readdir, ::closedir,
+};
+
+}  // namespace
+
+const LibraryFileCalls kSystemFileCalls = kSystemCallsInit;
+LibraryFileCalls LibraryCalls = kSystemCallsInit;
 
 namespace {
 
 constexpr std::size_t kFlushSize = 64 * 1024;
+constexpr int kMaxLinkHops = 40;      // the kernel's own limit on symbolic links in one path
+constexpr int kMaxInterrupts = 100;   // signals in a row before an interrupted call counts as failed
+constexpr int kNameAttempts = 100;    // temporary names tried before giving up on EEXIST
+constexpr char kTempPrefix[] = ".quavelle-save-";
+constexpr std::size_t kRandomLength = 6;
+constexpr std::size_t kMaxNameInTemp = 200;  // keeps a temporary's name within the system's 255 bytes
 
-// The open temporary file and the bytes not yet written to it.
+// --- Calls that a signal may interrupt are run again; close is not (see Close).
+
+bool Failed(long result) { return result < 0; }
+bool Failed(const DIR* dir) { return dir == nullptr; }
+
+template <typename Call>
+auto Retry(Call call) {
+  auto result = call();
+  for (int i = 0; Failed(result) && errno == EINTR && i < kMaxInterrupts; ++i) result = call();
+  return result;
+}
+
+// Linux releases the descriptor even when close reports EINTR, so it is never repeated; the files
+// closed here were synced before, so EINTR loses nothing.
+int Close(int fd) {
+  int result = LibraryCalls.close(fd);
+  return result < 0 && errno == EINTR ? 0 : result;
+}
+
+// --- The text of the file
+
+// The open file being written and the bytes not yet written to it; fd -1 keeps them all in memory.
 struct Writer {
   int fd = -1;
   std::string pending;
@@ -28,21 +82,24 @@ struct Writer {
 
 void Flush(Writer& w) {
   std::size_t done = 0;
+  int interrupts = 0;
   while (w.error == 0 && done < w.pending.size()) {
-    ssize_t n = LibraryFileWrite(w.fd, w.pending.data() + done, w.pending.size() - done);
-    if (n > 0)
+    ssize_t n = LibraryCalls.write(w.fd, w.pending.data() + done, w.pending.size() - done);
+    if (n > 0) {
       done += static_cast<std::size_t>(n);
-    else if (n == 0)
+      interrupts = 0;
+    } else if (n == 0) {
       w.error = EIO;
-    else if (errno != EINTR)
+    } else if (errno != EINTR || ++interrupts > kMaxInterrupts) {
       w.error = errno;
+    }
   }
   w.pending.clear();
 }
 
 void Line(Writer& w, std::string_view text) {
   w.pending.append(text).append("\r\n");
-  if (w.pending.size() >= kFlushSize) Flush(w);
+  if (w.fd >= 0 && w.pending.size() >= kFlushSize) Flush(w);
 }
 
 // The checksum and the parameter bytes as hexadecimal lines of 78, 78, 78 and 76 digits.
@@ -85,8 +142,9 @@ void WriteLibrary(Writer& w) {
     }
   }
   Line(w, ".End");
-  Flush(w);
 }
+
+// --- Names beside the library
 
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
@@ -94,20 +152,230 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Permissions for the new file: those of the file it replaces, else the usual ones for new files.
-mode_t NewFileMode(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+std::string FileNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-int SaveFailed(Window owner, const std::string& path, int error) {
-  ShowMessageBox(owner, "The file '" + path + "' could not be saved: " + std::strerror(error) +
-                     ".\nThe file on disk was left as it was.",
+std::string Join(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+// Where one save writes.
+struct SaveTarget {
+  std::string file;       // the library file itself: the path, or the file its links name
+  std::string backup;
+  std::string directory;  // of file
+  std::string tempStem;   // file name of its temporaries without their six random characters
+  bool exists = false;    // an old file is there
+  mode_t mode = 0;        // of the new file: the old file's, else what new files get
+};
+
+// A temporary's name begins with the name of its library, so that a save removes only what a save
+// of the same library left. A very long name is cut and tagged with a hash of the whole.
+std::string TempStem(const std::string& fileName) {
+  std::string tag = fileName;
+  if (tag.size() > kMaxNameInTemp) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (unsigned char c : fileName) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    tag = tag.substr(0, kMaxNameInTemp - 17) + "~" + hex;
+  }
+  return kTempPrefix + tag + "-";
+}
+
+bool IsRandomCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsOwnTemporary(const std::string& stem, std::string_view name) {
+  if (name.size() != stem.size() + kRandomLength || name.substr(0, stem.size()) != stem) return false;
+  for (char c : name.substr(stem.size()))
+    if (!IsRandomCharacter(c)) return false;
+  return true;
+}
+
+// Six characters for a temporary's name, different on every call (splitmix64 over a clock seed).
+std::string RandomCharacters() {
+  static constexpr char kCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::uint64_t state = static_cast<std::uint64_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ (std::int64_t{getpid()} << 32));
+  std::uint64_t z = state += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  std::string out;
+  for (std::size_t i = 0; i < kRandomLength; ++i, z /= 62) out += kCharacters[z % 62];
+  return out;
+}
+
+// --- Step 1: the file to write
+
+// Follows symbolic links from path to the file they name (one that does not exist yet is made).
+// 0 with target filled in, else an errno value or kFileNotRegular.
+int FindFile(const std::string& path, SaveTarget& t) {
+  t.file = path;
+  struct stat st;
+  for (int hop = 0;; ++hop) {
+    if (Retry([&] { return LibraryCalls.lstat(t.file.c_str(), &st); }) != 0) {
+      if (errno != ENOENT) return errno;
+      mode_t mask = umask(0);
+      umask(mask);
+      t.exists = false;
+      t.mode = 0666 & ~mask;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    if (hop == kMaxLinkHops) return ELOOP;
+    char target[PATH_MAX];
+    ssize_t n = Retry([&] { return LibraryCalls.readlink(t.file.c_str(), target, sizeof target); });
+    if (n < 0) return errno;
+    if (n == 0 || static_cast<std::size_t>(n) >= sizeof target) return ENAMETOOLONG;
+    std::string next(target, static_cast<std::size_t>(n));
+    t.file = next[0] == '/' ? next : Join(DirectoryOf(t.file), next);
+  }
+  if (!S_ISREG(st.st_mode)) return kFileNotRegular;
+  t.exists = true;
+  t.mode = st.st_mode & 07777;
+  return 0;
+}
+
+// --- Step 2: what a killed save left
+
+void RemoveLeftTemporaries(const SaveTarget& t) {
+  DIR* dir = Retry([&] { return LibraryCalls.opendir(t.directory.c_str()); });
+  if (!dir) return;  // they stay for the next save
+  std::vector<std::string> left;
+  while (const dirent* entry = LibraryCalls.readdir(dir))
+    if (IsOwnTemporary(t.tempStem, entry->d_name)) left.emplace_back(entry->d_name);
+  LibraryCalls.closedir(dir);
+  for (const std::string& name : left) {
+    std::string path = Join(t.directory, name);
+    struct stat st;
+    if (Retry([&] { return LibraryCalls.lstat(path.c_str(), &st); }) == 0 && S_ISREG(st.st_mode))
+      Retry([&] { return LibraryCalls.unlink(path.c_str()); });
+  }
+}
+
+// --- Steps 3 and 4: temporaries beside the library
+
+// A new empty temporary with the new file's permissions, open for writing; -1 with errno.
+int CreateTemporary(const SaveTarget& t, mode_t mode, std::string& path) {
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    path = Join(t.directory, t.tempStem + RandomCharacters());
+    int fd = Retry([&] {
+      return LibraryCalls.open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    });
+    if (fd >= 0) {
+      LibraryCalls.fchmod(fd, mode);  // a failure only leaves the file private to its owner
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  path.clear();
+  return -1;
+}
+
+// Syncs and closes a written temporary; removes it when anything failed. 0, or the first errno.
+int FinishTemporary(Writer& w, std::string& path) {
+  if (w.error == 0 && Retry([&] { return LibraryCalls.fsync(w.fd); }) != 0) w.error = errno;
+  if (Close(w.fd) != 0 && w.error == 0) w.error = errno;
+  w.fd = -1;
+  if (w.error != 0) {
+    Retry([&] { return LibraryCalls.unlink(path.c_str()); });
+    path.clear();
+  }
+  return w.error;
+}
+
+// Step 3: the whole new library in a synced temporary.
+int WriteNewFile(const SaveTarget& t, std::string& temp) {
+  Writer w;
+  w.fd = CreateTemporary(t, t.mode, temp);
+  if (w.fd < 0) return errno;
+  WriteLibrary(w);
+  Flush(w);
+  return FinishTemporary(w, temp);
+}
+
+// A synced copy of the old file, for file systems that refuse hard links.
+int CopyOldFile(const SaveTarget& t, std::string& copy) {
+  int in = Retry([&] {
+    return LibraryCalls.open(t.file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  });
+  if (in < 0) return errno;
+  struct stat st;
+  int error = Retry([&] { return LibraryCalls.fstat(in, &st); }) != 0 ? errno
+              : S_ISREG(st.st_mode)                                 ? 0
+                                                                    : kFileNotRegular;
+  Writer w;
+  if (error == 0) w.fd = CreateTemporary(t, st.st_mode & 07777, copy);
+  if (error == 0 && w.fd < 0) error = errno;
+  if (error != 0) {
+    Close(in);
+    return error;
+  }
+  int interrupts = 0;
+  while (w.error == 0) {
+    w.pending.resize(kFlushSize);
+    ssize_t n = LibraryCalls.read(in, w.pending.data(), w.pending.size());
+    if (n < 0 && errno == EINTR && ++interrupts <= kMaxInterrupts) continue;
+    if (n < 0) w.error = errno;
+    if (n <= 0) break;
+    interrupts = 0;
+    w.pending.resize(static_cast<std::size_t>(n));
+    Flush(w);
+  }
+  Close(in);
+  return FinishTemporary(w, copy);
+}
+
+bool LinksRefused(int error) {
+  return error == EPERM || error == EXDEV || error == EMLINK || error == EOPNOTSUPP;
+}
+
+// Step 4: a second name for the old file, or none when there is no old file to keep.
+int KeepOldFile(SaveTarget& t, std::string& second) {
+  second.clear();
+  if (!t.exists || t.backup == t.file) return 0;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    std::string name = Join(t.directory, t.tempStem + RandomCharacters());
+    if (Retry([&] { return LibraryCalls.link(t.file.c_str(), name.c_str()); }) == 0) {
+      second = name;
+      return 0;
+    }
+    if (errno == ENOENT) return 0;  // the old file went meanwhile: nothing to keep
+    if (LinksRefused(errno)) return CopyOldFile(t, second);
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+// --- Reports
+
+int NotSaved(Window owner, const std::string& path, int reason, bool existed) {
+  ShowMessageBox(owner,
+                 "The file '" + path + "' could not be saved: " + FileReasonText(reason) + ".\n" +
+                     (existed ? "The file on disk and its backup were left as they were."
+                              : "No file was written."),
                  std::string(kProgramTitle) + " - Save File", MB_OK | MB_ICONEXCLAMATION);
   return -1;
+}
+
+void BackupNotKept(Window owner, const std::string& path, const std::string& backup, int reason) {
+  ShowMessageBox(owner,
+                 "The file '" + path + "' was saved, but its previous version could not be kept as the backup '" +
+                     backup + "': " + FileReasonText(reason) + ".",
+                 std::string(kProgramTitle) + " - Save File", MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Makes the renames durable; the new file is in place either way, so a failure here is not one.
+void SyncDirectory(const std::string& directory) {
+  int fd = Retry([&] { return LibraryCalls.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0); });
+  if (fd < 0) return;
+  Retry([&] { return LibraryCalls.fsync(fd); });
+  Close(fd);
 }
 
 }  // namespace
@@ -120,42 +388,37 @@ std::string BackupFileName(const std::string& path) {
   return path.substr(0, dot) + ".5r!";
 }
 
-int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup) {
-  std::string directory = DirectoryOf(path);
-  std::string temp = (directory == "/" ? "" : directory) + "/.quavelle-save-XXXXXX";
+std::string LibraryFileText() {
   Writer w;
-  w.fd = mkstemp(temp.data());
-  if (w.fd < 0) return SaveFailed(owner, path, errno);
-  fchmod(w.fd, NewFileMode(path));  // a failure only leaves the file private to its owner
   WriteLibrary(w);
-  if (w.error == 0 && fsync(w.fd) != 0) w.error = errno;
-  if (close(w.fd) != 0 && w.error == 0) w.error = errno;
-  if (w.error != 0) {
-    unlink(temp.c_str());
-    return SaveFailed(owner, path, w.error);
+  return std::move(w.pending);
+}
+
+int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup) {
+  SaveTarget t;
+  if (int reason = FindFile(path, t)) return NotSaved(owner, path, reason, t.exists);
+  t.backup = t.file == path ? backup : BackupFileName(t.file);
+  t.directory = DirectoryOf(t.file);
+  t.tempStem = TempStem(FileNameOf(t.file));
+
+  RemoveLeftTemporaries(t);
+  std::string temp, second;
+  if (int error = WriteNewFile(t, temp)) return NotSaved(owner, path, error, t.exists);
+  if (int reason = KeepOldFile(t, second)) {
+    Retry([&] { return LibraryCalls.unlink(temp.c_str()); });
+    return NotSaved(owner, path, reason, t.exists);
   }
-  // The old file becomes the backup, replacing the older backup; there may be no old file.
-  bool backedUp = false;
-  if (backup != path) {
-    if (rename(path.c_str(), backup.c_str()) == 0)
-      backedUp = true;
-    else if (errno != ENOENT) {
-      int error = errno;
-      unlink(temp.c_str());
-      return SaveFailed(owner, path, error);
-    }
-  }
-  if (rename(temp.c_str(), path.c_str()) != 0) {
+  if (Retry([&] { return LibraryCalls.rename(temp.c_str(), t.file.c_str()); }) != 0) {
     int error = errno;
-    if (backedUp) rename(backup.c_str(), path.c_str());
-    unlink(temp.c_str());
-    return SaveFailed(owner, path, error);
+    Retry([&] { return LibraryCalls.unlink(temp.c_str()); });
+    if (!second.empty()) Retry([&] { return LibraryCalls.unlink(second.c_str()); });
+    return NotSaved(owner, path, error, t.exists);
   }
-  // Make the renames durable; the new file is in place either way, so a failure here is not one.
-  int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
+  if (!second.empty() && Retry([&] { return LibraryCalls.rename(second.c_str(), t.backup.c_str()); }) != 0) {
+    int error = errno;
+    Retry([&] { return LibraryCalls.unlink(second.c_str()); });
+    BackupNotKept(owner, path, t.backup, error);
   }
+  SyncDirectory(t.directory);
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 LibraryState Library;
@@ -49,8 +50,8 @@ LibraryGroup* Ensure(const std::string& name) {
 }
 
 LibraryEntry* FindEntry(std::string_view group, std::string_view name) {
-  LibraryGroup* g = Lookup(ModelText(group, kGroupNameLength));
-  return g ? LookupEntry(*g, ModelText(name, kProgramNameLength)) : nullptr;
+  LibraryGroup* g = Lookup(StoredText(TextKind::GroupName, group));
+  return g ? LookupEntry(*g, StoredText(TextKind::ProgramName, name)) : nullptr;
 }
 
 // Unlinks the entry that an index slot points at; the slot itself stays for the caller.
@@ -63,10 +64,30 @@ void UnlinkEntry(LibraryGroup& group, EntryIt it) {
 
 }  // namespace
 
-std::string ModelText(std::string_view text, int length) {
-  std::string out(text.substr(0, static_cast<size_t>(length)));
+// Per kind of text, in TextKind order: its field length in bytes, and whether leading blanks go as
+// well as trailing ones. Program names and comments keep leading blanks, which the file keeps too.
+struct TextRule {
+  int length;
+  bool trimLeading;
+};
+constexpr TextRule kTextRules[] = {
+    {kProgramNameLength, false},  // TextKind::ProgramName
+    {kGroupNameLength, true},     // TextKind::GroupName
+    {kCommentLength, false},      // TextKind::Comment
+};
+static_assert(std::size(kTextRules) == 3 && kTextRules[int(TextKind::GroupName)].length == kGroupNameLength);
+
+// Control bytes become blanks before any trimming, so a name ending in one cannot keep a blank that
+// the file reader would trim, and the result is its own stored form.
+std::string StoredText(TextKind kind, std::string_view text) {
+  const TextRule& rule = kTextRules[int(kind)];
+  std::size_t start = 0;  // bytes up to 0x20 are all blanks once the controls are
+  if (rule.trimLeading)
+    while (start < text.size() && static_cast<unsigned char>(text[start]) <= 0x20) ++start;
+  std::string out(text.substr(start, static_cast<std::size_t>(rule.length)));
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  TrimTrailingSpaces(out);
   return out;
 }
 
@@ -79,14 +100,14 @@ void ClearLibrary() {
   g_programGroup = nullptr;
 }
 
-LibraryGroup* FindGroup(std::string_view group) { return Lookup(ModelText(group, kGroupNameLength)); }
+LibraryGroup* FindGroup(std::string_view group) { return Lookup(StoredText(TextKind::GroupName, group)); }
 
 int EnsureGroup(std::string_view group) {
-  return Ensure(ModelText(group, kGroupNameLength)) ? 0 : -1;
+  return Ensure(StoredText(TextKind::GroupName, group)) ? 0 : -1;
 }
 
 int DeleteGroup(std::string_view group) {
-  auto found = Library.index.find(ModelText(group, kGroupNameLength));
+  auto found = Library.index.find(StoredText(TextKind::GroupName, group));
   if (found == Library.index.end()) return -1;
   GroupIt it = found->second;
   Library.programCount -= it->programCount;
@@ -109,11 +130,11 @@ int ProgramExists(std::string_view group, std::string_view name) {
 
 int StoreProgram(std::string_view group, std::string_view name, const std::uint8_t* params,
                  std::string_view comment) {
-  LibraryGroup* g = Ensure(ModelText(group, kGroupNameLength));
+  LibraryGroup* g = Ensure(StoredText(TextKind::GroupName, group));
   if (!g) return -1;
   try {
-    std::string key = ModelText(name, kProgramNameLength);
-    std::string text = ModelText(comment, kCommentLength);
+    std::string key = StoredText(TextKind::ProgramName, name);
+    std::string text = StoredText(TextKind::Comment, comment);
     if (LibraryEntry* entry = LookupEntry(*g, key)) {
       std::memcpy(entry->params.data(), params, kParamBytes);
       entry->comment = std::move(text);
@@ -141,7 +162,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
 int DeleteProgram(std::string_view group, std::string_view name) {
   LibraryGroup* g = FindGroup(group);
   if (!g) return -1;
-  auto found = g->index.find(ModelText(name, kProgramNameLength));
+  auto found = g->index.find(StoredText(TextKind::ProgramName, name));
   if (found == g->index.end()) return -1;
   UnlinkEntry(*g, found->second);
   g->index.erase(found);
@@ -151,10 +172,10 @@ int DeleteProgram(std::string_view group, std::string_view name) {
 int RenameProgram(std::string_view group, std::string_view oldName, std::string_view newName) {
   LibraryGroup* g = FindGroup(group);
   if (!g) return -1;
-  std::string oldKey = ModelText(oldName, kProgramNameLength);
+  std::string oldKey = StoredText(TextKind::ProgramName, oldName);
   auto found = g->index.find(oldKey);
   if (found == g->index.end()) return -1;
-  std::string newKey = ModelText(newName, kProgramNameLength);
+  std::string newKey = StoredText(TextKind::ProgramName, newName);
   if (newKey == oldKey) return 0;
   EntryIt it = found->second;
   auto other = g->index.find(newKey);
@@ -176,7 +197,7 @@ int RenameProgram(std::string_view group, std::string_view oldName, std::string_
 int SetProgramComment(std::string_view group, std::string_view name, std::string_view comment) {
   LibraryEntry* entry = FindEntry(group, name);
   if (!entry) return -1;
-  entry->comment = ModelText(comment, kCommentLength);
+  entry->comment = StoredText(TextKind::Comment, comment);
   return 0;
 }
 

@@ -3,9 +3,10 @@
 //
 // One global library of groups, each holding programs, both kept in the order in which they were
 // created. Names are 8-bit byte strings compared exactly (case matters). Every name or comment that
-// enters the model is cut to its field length and has its control bytes (below 0x20) replaced by
-// blanks, so whatever is stored can be written to a library file and read back. Lookups by name
-// apply the same rule to the name they are given. The model never talks to the user.
+// enters the model, and every name a lookup is given, takes one stored form (StoredText): control
+// bytes made blanks, blanks trimmed, cut to its field; so "Pad" and "Pad " are one program, and
+// whatever is stored is written to a library file and read back unchanged. The model never talks
+// to the user.
 #pragma once
 
 #include <array>
@@ -117,5 +118,11 @@ void TrimLeadingSpaces(std::string& text);
 std::string NameFromSynth(const std::uint8_t* bytes);
 // The 10 name bytes for the synthesizer: padded with blanks or cut, bit 7 cleared, controls blanked.
 std::array<std::uint8_t, kProgramNameLength> NameForSynth(std::string_view name);
-// The text as the model stores it: cut at length bytes, bytes below 0x20 replaced by blanks.
-std::string ModelText(std::string_view text, int length);
+
+// --- Stored texts ---
+
+// The kinds of text the model stores, each with its field length and trimming.
+enum class TextKind : int { ProgramName = 0, GroupName = 1, Comment = 2 };
+// The one form in which a text is stored and looked up: bytes below 0x20 made blanks, leading
+// blanks removed (group names only), cut at the field length, trailing blanks removed.
+std::string StoredText(TextKind kind, std::string_view text);

@@ -1,4 +1,4 @@
-// Program and settings directories, and the single-instance lock.
+// Program and settings directories, the single-instance lock, and bounded reads of regular files.
 #include "platform/system.h"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -80,4 +81,76 @@ int AcquireInstanceLock() {
     return 1;
   }
   return -1;
+}
+
+// stat before open, so that a device is never opened at all (opening one can have effects of its
+// own); the descriptor is checked again in case something else took the name in between.
+int OpenRegularFile(const std::string& path, int* reason) {
+  int why = 0;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    why = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    why = kFileNotRegular;
+  } else {
+    int fd;
+    do fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      why = errno;
+    } else if (fstat(fd, &st) != 0) {
+      why = errno;
+      close(fd);
+    } else if (!S_ISREG(st.st_mode)) {
+      why = kFileNotRegular;
+      close(fd);
+    } else {
+      // Reads of a regular file wait for the disk as usual.
+      int flags = fcntl(fd, F_GETFL);
+      if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+      return fd;
+    }
+  }
+  if (reason) *reason = why;
+  return -1;
+}
+
+int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, int* reason) {
+  text.clear();
+  int fd = OpenRegularFile(path, reason);
+  if (fd < 0) return -1;
+  constexpr std::size_t kChunk = 64 * 1024;
+  for (;;) {
+    // One byte beyond the bound tells a longer file from one of exactly maxBytes.
+    std::size_t room = maxBytes - text.size();
+    std::size_t want = room >= kChunk ? kChunk : room + 1;
+    std::size_t had = text.size();
+    text.resize(had + want);
+    ssize_t n = read(fd, text.data() + had, want);
+    text.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      if (reason) *reason = errno;
+      close(fd);
+      text.clear();
+      return -1;
+    }
+    if (n == 0) break;
+    if (text.size() > maxBytes) {
+      text.resize(maxBytes);
+      close(fd);
+      return kFileCut;
+    }
+  }
+  close(fd);
+  return kFileWhole;
+}
+
+std::string FileReasonText(int reason) {
+  switch (reason) {
+    case 0: return "";
+    case kFileNotRegular: return "Not a regular file";
+    case kFileTooLarge: return "Too large to be read";
+    default: return reason > 0 ? std::strerror(reason) : "Unknown reason";
+  }
 }

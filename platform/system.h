@@ -1,6 +1,8 @@
-// platform/system.h - where the program lives and keeps its files, and the single-instance lock.
+// platform/system.h - where the program lives and keeps its files, the single-instance lock, and
+// the one way the program opens a file it reads.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Directory of the running executable (from /proc/self/exe), with a trailing '/'.
@@ -18,3 +20,21 @@ std::string StateDirectory();
 // directory) for the life of the process. 1 = this is the only instance, 0 = another one holds
 // it, negative = no lock file could be opened (treated as the only instance by callers).
 int AcquireInstanceLock();
+
+// --- Files the program reads: regular files only, opened without blocking, read with a bound
+// A FIFO, a device or a directory is refused before it is opened, so reading never blocks on a
+// pipe or spins on /dev/zero; symbolic links are followed to the file they name.
+
+// Why a file was refused when it is not the system's errno value (errno values are positive).
+enum : int { kFileNotRegular = -1, kFileTooLarge = -2 };
+// ReadRegularFile's results on success.
+enum : int { kFileWhole = 0, kFileCut = 1 };
+
+// Opens path for reading: a descriptor (the caller closes it) of a regular file, or -1 with
+// *reason set to the errno value or kFileNotRegular.
+int OpenRegularFile(const std::string& path, int* reason);
+// Reads a regular file into text: kFileWhole with all of it, kFileCut with just its first maxBytes
+// when it is longer; -1 with text empty and *reason as OpenRegularFile's or the read's errno.
+int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, int* reason);
+// A reason for a message box: the system's text of an errno value, or ours of a named reason.
+std::string FileReasonText(int reason);

@@ -1,4 +1,7 @@
 // The settings file: reading hand-edited and damaged files, writing it whole, reporting failures.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "shell_fixture.h"
@@ -95,5 +98,24 @@ TEST_F(SettingsTest, NoSettingsDirectoryIsReported) {
   ReadSettings();
   EXPECT_EQ(FormatSettings(Settings), kDefaultText);
   EXPECT_EQ(boxes.calls.size(), 1u);
+}
+// A settings file linked to /dev/zero grew the program to 2 GB at start-up; a FIFO blocked it.
+TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNotRead) {
+  std::filesystem::create_directories(root + "/config/quavelle");
+  std::filesystem::create_symlink("/dev/zero", SettingsFile());
+  std::string text;
+  alarm(20);  // a read that blocks or never ends fails the test instead of hanging it
+  EXPECT_EQ(ReadWholeFile(SettingsFile(), text), -1);
+  ReadSettings();
+  EXPECT_EQ(FormatSettings(Settings), kDefaultText);
+  std::filesystem::remove(SettingsFile());
+  ASSERT_EQ(mkfifo(SettingsFile().c_str(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile(SettingsFile(), text), -1);
+  alarm(0);
+  EXPECT_TRUE(text.empty());
+  std::filesystem::remove(SettingsFile());
+  WriteSettingsFile(std::string("3 1 2") + std::string(3 << 20, ' ') + "4");
+  EXPECT_EQ(ReadWholeFile(SettingsFile(), text), 0);
+  EXPECT_EQ(text.size(), std::size_t{1} << 20) << "only the first megabyte of a small file is read";
 }
 }  // namespace

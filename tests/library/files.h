@@ -1,13 +1,16 @@
-// Helpers of the library file tests: a temporary directory per test and whole-file reads and writes.
+// Helpers of the library file tests: a temporary directory per test, whole-file reads and writes,
+// and the names in a directory.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // A fresh directory, removed with everything in it at the end of the test.
 struct TempDir {
@@ -33,4 +36,12 @@ inline std::string ReadWholeFile(const std::string& path) {
 
 inline void WriteWholeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// The names in a directory, sorted.
+inline std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }

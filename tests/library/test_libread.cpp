@@ -1,11 +1,17 @@
-// The library file reader: layout tolerance, errors by line number, checksum warnings, merging.
+// The library file reader: layout tolerance, errors by line number, checksum warnings, merging,
+// files that are not regular, read errors and the size bound, and the reasons a load gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "library/libfile.h"
 #include "library/model.h"
+#include "platform/system.h"
 #include "tests/library/files.h"
 #include "tests/support/msgbox_script.h"
 
@@ -154,9 +160,133 @@ TEST(ReaderFile, ReadsFromDiskAndReportsAMissingFileAsLineOne) {
   TempDir dir;
   WriteWholeFile(dir / "a.5RW", kBegin + Prg("A", "G", 1) + ".End\r\n");
   EXPECT_EQ(LoadLibraryFile(0, dir / "a.5RW"), 0);
+  EXPECT_EQ(LastLoadReason(), 0);
   EXPECT_EQ(Dump(), "[G/A//1]");
   EXPECT_EQ(LoadLibraryFile(0, dir / "missing.5RW"), 1);
-  EXPECT_EQ(LoadLibraryFile(0, dir.path), 1);  // a directory reads as an empty file
+  EXPECT_EQ(LastLoadReason(), ENOENT);
+  EXPECT_EQ(LoadLibraryText(0, "no marker"), 1);
+  EXPECT_EQ(LastLoadReason(), 0) << "a fault in the text has no reason beyond its line";
+  ClearLibrary();
+}
+
+// The reader spun for ever on /dev/zero and blocked on a FIFO that nobody wrote to.
+TEST(ReaderFile, AnythingButARegularFileIsRefusedAtOnce) {
+  ClearLibrary();
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pipe.5RW").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.5RW");
+  WriteWholeFile(dir / "real.5RW", kBegin + Prg("A", "G", 1) + ".End");
+  std::filesystem::create_symlink("real.5RW", dir / "link.5RW");
+  struct Case {
+    std::string path;
+    int result, reason;
+  } cases[] = {
+      {dir / "pipe.5RW", 1, kFileNotRegular}, {"/dev/zero", 1, kFileNotRegular},
+      {dir / "zero.5RW", 1, kFileNotRegular}, {dir.path, 1, kFileNotRegular},
+      {dir / "link.5RW", 0, 0},
+  };
+  alarm(20);  // a reader that blocks ends the test instead of hanging it
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadLibraryFile(0, c.path), c.result) << c.path;
+    EXPECT_EQ(LastLoadReason(), c.reason) << c.path;
+  }
+  alarm(0);
+  EXPECT_EQ(Dump(), "[G/A//1]");
+  ClearLibrary();
+}
+
+TEST(ReaderFile, TheBoxTextAddsTheReasonOnASecondLine) {
+  struct Case {
+    int line, reason;
+    std::string text;
+  } cases[] = {
+      {1, ENOENT, "Error in line 1 of file. Load aborted.\nNo such file or directory."},
+      {1, EACCES, "Error in line 1 of file. Load aborted.\nPermission denied."},
+      {1, kFileNotRegular, "Error in line 1 of file. Load aborted.\nNot a regular file."},
+      {812, EIO, "Error in line 812 of file. Load aborted.\nInput/output error."},
+      {9, kFileTooLarge, "Error in line 9 of file. Load aborted.\nToo large to be read."},
+      {27, 0, "Error in line 27 of file. Load aborted."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LoadErrorText(c.line, c.reason), c.text);
+}
+
+// The file of a library of n programs, as the writer makes it.
+std::string LibraryOf(int programs) {
+  ClearLibrary();
+  for (int i = 0; i < programs; ++i) {
+    ProgramParams p;
+    p.fill(static_cast<std::uint8_t>(i));
+    StoreProgram("G", "P" + std::to_string(i), p.data(), "");
+  }
+  std::string text = LibraryFileText();
+  ClearLibrary();
+  return text;
+}
+
+struct ReadHook {
+  ReadHook() { g_reads = 0; }
+  ~ReadHook() { LibraryCalls = kSystemFileCalls; }
+  static inline int g_reads = 0;
+  static inline int g_failAt = 0;  // the read that fails
+  static inline int g_error = 0;
+};
+
+// A read error in the middle of a file ended the load like a cut-off file, with no word of why.
+TEST(ReaderFile, AReadErrorStopsTheLoadWithItsReason) {
+  TempDir dir;
+  std::string text = LibraryOf(400);  // about 140 KB: three reads
+  WriteWholeFile(dir / "big.5RW", text);
+  struct Case {
+    int failAt, error, result, reason;
+  } cases[] = {
+      {2, EIO, -1, EIO},  // result -1: some line past the first chunk
+      {1, EIO, 1, EIO},
+      {2, EINTR, 0, 0},  // interrupted reads are made again
+  };
+  for (const Case& c : cases) {
+    ClearLibrary();
+    ReadHook hook;
+    ReadHook::g_failAt = c.failAt;
+    ReadHook::g_error = c.error;
+    LibraryCalls.read = [](int fd, void* data, std::size_t size) -> ssize_t {
+      if (++ReadHook::g_reads == ReadHook::g_failAt) return errno = ReadHook::g_error, -1;
+      return ::read(fd, data, size);
+    };
+    int result = LoadLibraryFile(0, dir / "big.5RW");
+    if (c.result < 0) {
+      EXPECT_GT(result, 100) << c.failAt;
+      EXPECT_GT(LibraryProgramCount(), 100) << "what was read before stays";
+    } else {
+      EXPECT_EQ(result, c.result) << c.failAt;
+    }
+    EXPECT_EQ(LastLoadReason(), c.reason) << c.failAt;
+  }
+  EXPECT_EQ(LibraryProgramCount(), 400);
+  ClearLibrary();
+}
+
+// Files are read up to LibraryReadLimit bytes; what lies beyond is never read.
+TEST(ReaderFile, ALongerFileIsReadUpToTheLimit) {
+  TempDir dir;
+  std::string text = LibraryOf(3);  // ends in ".End\r\n"
+  std::size_t endsAt = text.size() - 2;  // just after ".End"
+  WriteWholeFile(dir / "lib.5RW", text + std::string(100000, 'x'));
+  struct Case {
+    std::size_t limit;
+    int result, reason;
+  } cases[] = {
+      {endsAt, 0, 0},                    // "End" is the last byte read
+      {endsAt + 1, 0, 0},
+      {endsAt - 1, 29, kFileTooLarge},  // ".En" at the limit: the load stops in its line
+      {10, 1, kFileTooLarge},           // in the header
+  };
+  for (const Case& c : cases) {
+    ClearLibrary();
+    LibraryReadLimit = c.limit;
+    EXPECT_EQ(LoadLibraryFile(0, dir / "lib.5RW"), c.result) << c.limit;
+    EXPECT_EQ(LastLoadReason(), c.reason) << c.limit;
+  }
+  LibraryReadLimit = kLibraryReadLimit;
   ClearLibrary();
 }
 

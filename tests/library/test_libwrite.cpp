@@ -1,11 +1,15 @@
-// The library file writer: exact layout, round trips, backups and failed saves.
+// The library file writer: exact layout, round trips, backups, links, refused paths, temporaries
+// left by killed saves, and failed saves.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "library/libfile.h"
 #include "library/model.h"
@@ -51,7 +55,7 @@ class Writer : public ::testing::Test {
   void SetUp() override { ClearLibrary(); }
   void TearDown() override {
     ClearLibrary();
-    LibraryFileWrite = ::write;
+    LibraryCalls = kSystemFileCalls;
   }
   int Save(const std::string& path) { return SaveLibraryFile(0, path, BackupFileName(path)); }
   MessageBoxScript boxes;
@@ -82,7 +86,8 @@ TEST_F(Writer, AllZeroParametersGiveFourLinesOfZeros) {
             kHeader + ".Prg :Init\r\n:G\r\n:\r\n" + zeros + "\r\n.End\r\n");
 }
 
-// What the writer writes must read back as the same library, whatever bytes the names hold.
+// What the writer writes must read back as the same library, whatever bytes the names hold: the
+// stored form of names and comments is also the form the reader gives back.
 TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
   for (int g = 0; g < 6; ++g) {
     std::string group = g == 0 ? std::string("Full length grp") + char('A' + g) : "Group " + std::to_string(g);
@@ -93,7 +98,7 @@ TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
     for (int p = 0; p < 20; ++p) {
       std::string name = p == 0 ? "TenLetters" : "P" + std::to_string(p);
       std::string comment = p == 1 ? std::string(40, 'c') : "all bytes " + std::to_string(p);
-      if (p == 2) name = "Ctl\r\n\x01\t";   // control bytes: stored as blanks
+      if (p == 2) name = "Ctl\r\n\x01\t";  // control bytes: stored as blanks, then trimmed
       if (p == 3) comment = "\xff\x80 high bytes\x7f";
       StoreProgram(group, name, Ramp(p * 154 + g, 1).data(), comment);
     }
@@ -103,14 +108,7 @@ TEST_F(Writer, GeneratedLibraryReadsBackTheSame) {
   ASSERT_EQ(Save(dir / "round.5RW"), 0);
   ClearLibrary();
   ASSERT_EQ(LoadLibraryFile(0, dir / "round.5RW"), 0);
-  std::string after = Snapshot();
-  // Only the trailing blanks, which the reader trims, may differ.
-  std::string expected = before;
-  for (auto [from, to] : {std::pair{"<Trail  >", "<Trail>"}, {"[Blank   |comment   |", "[Blank|comment|"},
-                          {"[Ctl    |", "[Ctl|"}})
-    for (size_t at; (at = expected.find(from)) != std::string::npos;)
-      expected.replace(at, std::string(from).size(), to);
-  EXPECT_EQ(after, expected);
+  EXPECT_EQ(Snapshot(), before);
   EXPECT_TRUE(boxes.calls.empty());
 }
 
@@ -169,7 +167,7 @@ ssize_t OneByteAtATime(int fd, const void* data, std::size_t) { return ::write(f
 
 TEST_F(Writer, ShortWritesAreContinued) {
   StoreSmallLibrary();
-  LibraryFileWrite = OneByteAtATime;
+  LibraryCalls.write = OneByteAtATime;
   ASSERT_EQ(Save(dir / "small.5RW"), 0);
   EXPECT_EQ(ReadWholeFile(dir / "small.5RW"),
             ReadWholeFile(std::string(QUAVELLE_TEST_DATA) + "/library_layout.5RW"));
@@ -201,7 +199,7 @@ TEST_F(Writer, AFailingWriteLeavesTheOldFileAndBackup) {
   WriteWholeFile(dir / "SOUNDS.5RW", "previous version");
   WriteWholeFile(dir / "SOUNDS.5r!", "older backup");
   StoreSmallLibrary();
-  LibraryFileWrite = FailAfterAFewBytes;
+  LibraryCalls.write = FailAfterAFewBytes;
   EXPECT_EQ(Save(dir / "SOUNDS.5RW"), -1);
   ExpectFailedSaveKeptTheFile(boxes, dir, "Input/output error");
 }
@@ -238,6 +236,133 @@ TEST_F(Writer, AReadOnlyDirectoryLeavesTheOldFileAndBackup) {
   EnsureGroup("G");
   EXPECT_EQ(Save(dir / "SOUNDS.5RW"), -1);
   ExpectFailedSaveKeptTheFile(boxes, dir, "Read-only file system");
+}
+
+// A save through a link replaced the link by a regular file and left the real library old.
+TEST_F(Writer, SavingThroughSymbolicLinksWritesTheFileTheyName) {
+  std::filesystem::create_directory(dir / "real");
+  WriteWholeFile(dir / "real/MY.SET.5RW", "previous");
+  std::filesystem::create_symlink("real/MY.SET.5RW", dir / "first.5RW");  // relative to its directory
+  std::filesystem::create_symlink(dir / "first.5RW", dir / "second.5RW");
+  EnsureGroup("G");
+  ASSERT_EQ(Save(dir / "second.5RW"), 0);
+  EXPECT_EQ(ReadWholeFile(dir / "real/MY.SET.5RW"), kHeader + ".PGrp :G\r\n\r\n.End\r\n");
+  EXPECT_EQ(ReadWholeFile(dir / "real/MY.SET.5r!"), "previous");  // the backup beside the file
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "first.5RW"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "second.5RW"));
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"first.5RW", "real", "second.5RW"}));
+  EXPECT_EQ(Names(dir / "real"), (std::vector<std::string>{"MY.SET.5RW", "MY.SET.5r!"}));
+
+  // A link to a file not made yet: the file is made, the link stays.
+  std::filesystem::create_symlink("real/NEW.5RW", dir / "new.5RW");
+  ASSERT_EQ(Save(dir / "new.5RW"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "new.5RW"));
+  EXPECT_EQ(ReadWholeFile(dir / "real/NEW.5RW"), kHeader + ".PGrp :G\r\n\r\n.End\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "real/NEW.5r!"));
+  EXPECT_TRUE(boxes.calls.empty());
+}
+
+// A directory at the library's path was renamed to the backup name and the library written beside.
+TEST_F(Writer, ANonRegularFileAtThePathIsRefusedAndNeverMoved) {
+  std::filesystem::create_directory(dir / "folder.5RW");
+  ASSERT_EQ(mkfifo((dir / "pipe.5RW").c_str(), 0600), 0);
+  std::filesystem::create_symlink("folder.5RW", dir / "tofolder.5RW");
+  std::filesystem::create_symlink("/dev/null", dir / "null.5RW");
+  std::filesystem::create_symlink("loop.5RW", dir / "loop.5RW");
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"folder.5RW", "Not a regular file"},
+      {"pipe.5RW", "Not a regular file"},
+      {"tofolder.5RW", "Not a regular file"},
+      {"null.5RW", "Not a regular file"},
+      {"loop.5RW", "Too many levels of symbolic links"},
+  };
+  EnsureGroup("G");
+  for (const Case& c : cases) {
+    std::vector<std::string> before = Names(dir.path);
+    WriteWholeFile(BackupFileName(dir / c.name), "older backup");
+    EXPECT_EQ(Save(dir / c.name), -1) << c.name;
+    ASSERT_EQ(boxes.calls.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.calls[0].text, "The file '" + dir / c.name + "' could not be saved: " + c.reason +
+                                       ".\nNo file was written.");
+    EXPECT_EQ(ReadWholeFile(BackupFileName(dir / c.name)), "older backup") << c.name;
+    std::filesystem::remove(BackupFileName(dir / c.name));
+    EXPECT_EQ(Names(dir.path), before) << c.name << ": something was moved or left";
+    boxes.calls.clear();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.5RW"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.5RW"));
+}
+
+// A kill between the steps of a save left hidden temporaries that nothing ever removed.
+TEST_F(Writer, TemporariesLeftBehindAreRemovedByTheNextSaveOfTheSameLibraryOnly) {
+  const std::vector<std::string> others = {
+      ".quavelle-save-A.5RW-abc12",       // five random characters
+      ".quavelle-save-A.5RW-abc1234",     // seven
+      ".quavelle-save-A.5RW-ab-123",      // not one of the random characters
+      ".quavelle-save-A.5RW-x-abc123",    // a temporary of the library "A.5RW-x"
+      ".quavelle-save-B.5RW-abc123",      // of another library
+      ".quavelle-save-A.5R-abc123",       // of another library
+      ".quavelle-save-abc123",            // an older program's, whose library is unknown
+      "A.5RW-abc123",
+  };
+  for (const std::string& name : others) WriteWholeFile(dir / name, "keep");
+  WriteWholeFile(dir / ".quavelle-save-A.5RW-abc123", "left by a killed save");
+  WriteWholeFile(dir / ".quavelle-save-A.5RW-ZZ9zz0", "left by another killed save");
+  std::filesystem::create_directory(dir / ".quavelle-save-A.5RW-Dir123");  // not a file we made
+  EnsureGroup("G");
+  ASSERT_EQ(Save(dir / "A.5RW"), 0);
+  std::vector<std::string> expected = others;
+  expected.insert(expected.end(), {".quavelle-save-A.5RW-Dir123", "A.5RW"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir.path), expected);
+  for (const std::string& name : others) EXPECT_EQ(ReadWholeFile(dir / name), "keep") << name;
+}
+
+// File names near the system's limit of 255 bytes made the temporary's name too long to create.
+TEST_F(Writer, LongFileNamesGetTemporariesThatFitAndAreFoundAgain) {
+  std::string path = dir / (std::string(245, 'n') + ".5RW");
+  WriteWholeFile(path, "previous");
+  EnsureGroup("G");
+  // A save that dies after writing its temporary: the final rename and every removal fail.
+  LibraryCalls.rename = [](const char*, const char*) { return errno = EIO, -1; };
+  LibraryCalls.unlink = [](const char*) { return errno = EIO, -1; };
+  EXPECT_EQ(Save(path), -1);
+  LibraryCalls = kSystemFileCalls;
+  EXPECT_EQ(Names(dir.path).size(), 3u) << "the file, the new temporary and the second name";
+  boxes.calls.clear();
+  ASSERT_EQ(Save(path), 0);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(ReadWholeFile(BackupFileName(path)), "previous");
+  EXPECT_EQ(Names(dir.path).size(), 2u) << "the temporaries of the failed save were removed";
+}
+
+// Where the file system refuses hard links the backup is a copy, with the old file's permissions.
+TEST_F(Writer, WhereLinksAreRefusedTheBackupIsACopy) {
+  std::string path = dir / "SOUNDS.5RW";
+  std::string old(200000, 'o');  // several reads and writes
+  WriteWholeFile(path, old);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  WriteWholeFile(dir / "SOUNDS.5r!", "older backup");
+  LibraryCalls.link = [](const char*, const char*) { return errno = EPERM, -1; };
+  StoreSmallLibrary();
+  ASSERT_EQ(Save(path), 0);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(ReadWholeFile(dir / "SOUNDS.5r!"), old);
+  EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(std::string(QUAVELLE_TEST_DATA) + "/library_layout.5RW"));
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u) << "the new file keeps the old one's permissions";
+  ASSERT_EQ(stat((dir / "SOUNDS.5r!").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"SOUNDS.5RW", "SOUNDS.5r!"}));
+}
+
+TEST_F(Writer, TheTextInMemoryIsTheFileOnDisk) {
+  StoreSmallLibrary();
+  EXPECT_EQ(LibraryFileText(), ReadWholeFile(std::string(QUAVELLE_TEST_DATA) + "/library_layout.5RW"));
 }
 
 }  // namespace

@@ -14,6 +14,16 @@ ProgramParams Params(std::uint8_t fill) {
   return p;
 }
 
+// The first parameter byte and the comment of a program, or -1 and "<missing>" when it is missing.
+int FirstByte(const std::string& group, const std::string& name) {
+  const std::uint8_t* params = GetProgramParams(group, name);
+  return params ? params[0] : -1;
+}
+std::string Comment(const std::string& group, const std::string& name) {
+  const std::string* comment = GetProgramComment(group, name);
+  return comment ? *comment : "<missing>";
+}
+
 // Names of the groups in list order.
 std::vector<std::string> Groups() {
   std::vector<std::string> names;
@@ -47,8 +57,8 @@ TEST_F(Model, StoringAnExistingNameReplacesInPlaceAndANewNameAppends) {
   Store("Keys", "Piano", 3, "second");
   Store("Keys", "Clav", 4);
   EXPECT_EQ(Programs("Keys"), (std::vector<std::string>{"Piano", "Organ", "Clav"}));
-  EXPECT_EQ(GetProgramParams("Keys", "Piano")[0], 3);
-  EXPECT_EQ(*GetProgramComment("Keys", "Piano"), "second");
+  EXPECT_EQ(FirstByte("Keys", "Piano"), 3);
+  EXPECT_EQ(Comment("Keys", "Piano"), "second");
   EXPECT_EQ(GroupProgramCount("Keys"), 3);
   EXPECT_EQ(LibraryProgramCount(), 3);
 }
@@ -85,22 +95,81 @@ TEST_F(Model, LongNamesAreCutBeforeTheyAreLookedUp) {
   EXPECT_EQ(Groups(), (std::vector<std::string>{"Group name longe"}));
   EXPECT_EQ(Programs("Group name longe"), (std::vector<std::string>{"Strings 12"}));
   EXPECT_EQ(LibraryProgramCount(), 1);
-  EXPECT_EQ(GetProgramParams("Group name longer than 16", "Strings 1234")[0], 2);
+  EXPECT_EQ(FirstByte("Group name longer than 16", "Strings 1234"), 2);
   Store("G", "C", 0, std::string(50, 'c'));
-  EXPECT_EQ(*GetProgramComment("G", "C"), std::string(40, 'c'));
+  EXPECT_EQ(Comment("G", "C"), std::string(40, 'c'));
 }
 
 // Line ends in names made the written file unreadable; control bytes enter the model as blanks.
 TEST_F(Model, ControlBytesEnterTheModelAsBlanks) {
   Store(std::string("Dr\nums", 6), std::string("K\0ck\r", 5), 0, "line\r\nend\t");
   EXPECT_EQ(Groups(), (std::vector<std::string>{"Dr ums"}));
-  EXPECT_EQ(Programs("Dr ums"), (std::vector<std::string>{"K ck "}));
-  EXPECT_EQ(*GetProgramComment("Dr ums", "K ck "), "line  end ");
-  EXPECT_EQ(RenameProgram("Dr ums", "K ck ", "Sn\x01re"), 0);
-  EXPECT_EQ(SetProgramComment("Dr ums", "Sn re", "a\x1f"), 0);
-  EXPECT_EQ(*GetProgramComment("Dr\nums", "Sn\x02re"), "a ");
+  EXPECT_EQ(Programs("Dr ums"), (std::vector<std::string>{"K ck"}));
+  EXPECT_EQ(Comment("Dr ums", "K ck"), "line  end");
+  EXPECT_EQ(RenameProgram("Dr ums", "K ck", "Sn\x01re"), 0);
+  EXPECT_EQ(SetProgramComment("Dr ums", "Sn re", "a\x1f b"), 0);
+  EXPECT_EQ(Comment("Dr\nums", "Sn\x02re"), "a  b");
   ASSERT_EQ(EnsureGroup("\x7f\xe9\x80"), 0);  // bytes above the controls stay as they are
   EXPECT_NE(FindGroup("\x7f\xe9\x80"), nullptr);
+}
+
+// "Lead\x1f" was stored as "Lead " beside "Lead"; the file reader trimmed it, so on reload it
+// replaced the real "Lead" and one program was lost. Every path now takes one stored form.
+TEST_F(Model, NamesThatDifferInBlanksAndControlsOnlyAreOneProgram) {
+  Store("Keys", "Lead", 1);
+  Store(" Keys ", "Lead\x1f", 2);
+  Store("Keys\t", "Lead ", 3, "third\n");
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"Keys"}));
+  EXPECT_EQ(Programs("Keys"), (std::vector<std::string>{"Lead"}));
+  EXPECT_EQ(FirstByte("\tKeys", "Lead\r"), 3);
+  EXPECT_EQ(Comment("Keys", "Lead"), "third");
+
+  Store("Keys", "Pad", 4);
+  EXPECT_EQ(RenameProgram("Keys", "Pad\t", "Lead  "), 0);  // onto the holder of the name
+  EXPECT_EQ(Programs("Keys"), (std::vector<std::string>{"Lead"}));
+  EXPECT_EQ(FirstByte("Keys", "Lead"), 4);
+  EXPECT_EQ(RenameProgram("Keys", "Lead", "Lead\x1f"), 0);  // the same name: nothing happens
+  EXPECT_EQ(Programs("Keys"), (std::vector<std::string>{"Lead"}));
+
+  EXPECT_EQ(SetProgramComment(" Keys", "Lead ", "note \x01 "), 0);
+  EXPECT_EQ(Comment("Keys", "Lead"), "note");
+  EXPECT_EQ(EnsureGroup("  Keys\x7f"), 0);  // 0x7F is no control byte: a new group
+  EXPECT_EQ(EnsureGroup("\x01Keys"), 0);
+  EXPECT_EQ(Groups(), (std::vector<std::string>{"Keys", "Keys\x7f"}));
+  EXPECT_EQ(ProgramExists("Keys\n", "Lead\n"), 1);
+  EXPECT_EQ(DeleteProgram("Keys ", " Lead"), -1);  // leading blanks of program names count
+  EXPECT_EQ(DeleteProgram("Keys ", "Lead "), 0);
+  EXPECT_EQ(LibraryProgramCount(), 0);
+}
+
+TEST(StoredText, ControlBytesBecomeBlanksThenBlanksAreTrimmed) {
+  const std::string sixteen = "ABCDEFGHIJKLMNOP";
+  struct Case {
+    TextKind kind;
+    std::string text, stored;
+  } cases[] = {
+      {TextKind::ProgramName, "Lead\x1f", "Lead"},
+      {TextKind::ProgramName, "Pad   ", "Pad"},
+      {TextKind::ProgramName, "  Pad", "  Pad"},  // leading blanks of a program name stay, as in the file
+      {TextKind::ProgramName, std::string("K\0ck\r", 5), "K ck"},
+      {TextKind::ProgramName, "ABCDEFGHI\tJ", "ABCDEFGHI"},  // the cut leaves a blank at the end
+      {TextKind::ProgramName, "Strings 1234", "Strings 12"},
+      {TextKind::ProgramName, "\t\n ", ""},
+      {TextKind::ProgramName, "Bass", "Bass"},
+      {TextKind::GroupName, "\t Drums \r\n", "Drums"},
+      {TextKind::GroupName, "\x01\x02" "Dr\nums", "Dr ums"},
+      {TextKind::GroupName, "   " + sixteen + "Q", sixteen},  // leading blanks do not take room
+      {TextKind::GroupName, "Group name longer than 16", "Group name longe"},
+      {TextKind::GroupName, "\x7f\xe9\x80", "\x7f\xe9\x80"},  // bytes above the controls stay
+      {TextKind::Comment, "line\r\nend\t", "line  end"},
+      {TextKind::Comment, "  two  ", "  two"},
+      {TextKind::Comment, std::string(50, 'c'), std::string(40, 'c')},
+      {TextKind::Comment, std::string(39, 'c') + "\x1f" + "d", std::string(39, 'c')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StoredText(c.kind, c.text), c.stored) << c.text;
+    EXPECT_EQ(StoredText(c.kind, c.stored), c.stored) << c.text << ": not its own stored form";
+  }
 }
 
 TEST_F(Model, RenameKeepsPlaceParamsAndCommentAndReplacesAHolderOfTheNewName) {
@@ -111,8 +180,8 @@ TEST_F(Model, RenameKeepsPlaceParamsAndCommentAndReplacesAHolderOfTheNewName) {
   EXPECT_EQ(Programs("G"), (std::vector<std::string>{"Z", "B", "C"}));
   EXPECT_EQ(RenameProgram("G", "Z", "C"), 0);
   EXPECT_EQ(Programs("G"), (std::vector<std::string>{"C", "B"}));
-  EXPECT_EQ(GetProgramParams("G", "C")[0], 1);
-  EXPECT_EQ(*GetProgramComment("G", "C"), "was A");
+  EXPECT_EQ(FirstByte("G", "C"), 1);
+  EXPECT_EQ(Comment("G", "C"), "was A");
   EXPECT_EQ(LibraryProgramCount(), 2);
   EXPECT_EQ(RenameProgram("G", "missing", "X"), -1);
   EXPECT_EQ(RenameProgram("H", "C", "X"), -1);

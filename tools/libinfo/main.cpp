@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   int line = LoadLibraryFile(0, argv[1]);
   List();
   if (line == 0) return 0;
-  ShowMessageBox(0, "Error in line " + std::to_string(line) + " of file. Load aborted.",
-                 std::string(kProgramTitle) + " - Open File", MB_OK | MB_ICONEXCLAMATION);
+  ShowMessageBox(0, LoadErrorText(line, LastLoadReason()), std::string(kProgramTitle) + " - Open File",
+                 MB_OK | MB_ICONEXCLAMATION);
   return 1;
 }
