@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "library/libfile.h"
@@ -102,12 +101,8 @@ int WriteText(const std::string& path, const std::string& text) {
 }
 
 int ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return -1;
-  text.assign(kStateLimit + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text.size() <= kStateLimit ? 0 : -1;
+  int reason = 0;
+  return ReadRegularFile(path, kStateLimit, text, &reason) == kFileWhole ? 0 : -1;
 }
 
 }  // namespace
