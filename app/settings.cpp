@@ -1,6 +1,8 @@
 // The settings file: fifteen signed 16-bit numbers read once at start-up, written at shutdown.
 #include "app/settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -105,10 +107,24 @@ int WriteSettings() {
   std::string path = SettingsFilePath();
   if (path.empty()) return ReportWriteFailure(path);
 
+  // A settings file that is a symbolic link to a file (kept with the user's other dotfiles) is
+  // written where it points, and stays a link; a link to anything else is replaced by a file.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (char* target = realpath(path.c_str(), nullptr)) {
+      path = target;
+      std::free(target);
+    }
   // The new content goes to a temporary file first, so the old file is replaced whole or not at all.
+  // The temporary is made new (O_EXCL), so nothing left at its name is ever opened or written.
   std::string temp = path + ".new";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return ReportWriteFailure(path);
+  unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return ReportWriteFailure(path);
+  }
   std::string text = FormatSettings(Settings);
   bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;  // on disk before it replaces the old file

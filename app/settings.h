@@ -45,7 +45,7 @@ int WriteSettings();                        // writes the file whole (temporary 
 void ResetSettings();                       // back to the defaults, the MIDI devices to 0 and failures unreported (start-up, tests)
 
 // --- Reading a small file whole
-int ReadWholeFile(const std::string& path, std::string& text);  // 0 with its bytes, -1 when it cannot be opened or read
+int ReadWholeFile(const std::string& path, std::string& text);  // 0 with its bytes (at most the first 1 MiB of a regular file), -1 when it cannot be opened or read
 
 // --- Pure text form
 int ParseSettings(const std::string& text, SettingValues& values);  // reads values in order up to the first unreadable one; their count

@@ -99,6 +99,19 @@ TEST_F(SettingsTest, NoSettingsDirectoryIsReported) {
   EXPECT_EQ(FormatSettings(Settings), kDefaultText);
   EXPECT_EQ(boxes.calls.size(), 1u);
 }
+// A settings file kept as a link to the user's dotfiles was replaced by a plain file on every exit.
+TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
+  std::filesystem::create_directories(root + "/config/quavelle");
+  std::filesystem::create_directories(root + "/dotfiles");
+  std::ofstream(root + "/dotfiles/05RA.INI") << "3";
+  std::filesystem::create_symlink(root + "/dotfiles/05RA.INI", SettingsFile());
+  ReadSettings();
+  Settings[kMainLeft] = 77;
+  ASSERT_EQ(WriteSettings(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
+  EXPECT_EQ(ReadFile(root + "/dotfiles/05RA.INI"), "3 0 0 0 19 32 38 16 56 0 393 640 87 77 75");
+}
+
 // A settings file linked to /dev/zero grew the program to 2 GB at start-up; a FIFO blocked it.
 TEST_F(SettingsTest, ASettingsFileThatIsNoRegularFileIsNotRead) {
   std::filesystem::create_directories(root + "/config/quavelle");
