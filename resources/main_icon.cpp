@@ -62,4 +62,5 @@ void RegisterProgramIcons() {
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) pixels[y * 32 + x] = PixelColour(kMainIconRows[y][x]);
   RegisterIcon("Main", 32, 32, pixels);
+  SetProgramIcon("Main");  // every window, box and file dialog without its own icon shows it
 }

@@ -15,7 +15,7 @@ extern const DialogTemplate kAboutDialog;    // "About": title, version and the 
 extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual viewer
 
 // --- Icons
-void RegisterProgramIcons();  // makes the icon "Main" known to the platform
+void RegisterProgramIcons();  // makes the icon "Main" known to the platform, as the program's icon
 
 // --- Lookup
 const DialogTemplate* FindDialogTemplate(const char* name);  // the template of that name, ignoring case; null when none
