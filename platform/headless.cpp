@@ -4,6 +4,7 @@
 #include "platform/terminate.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -23,6 +24,7 @@ std::map<std::string, DialogScript> g_always;
 std::vector<std::string> g_opened;
 std::deque<std::optional<std::string>> g_fileAnswers;
 std::vector<std::string> g_fileTitles;
+std::vector<std::string> g_fileFolders;
 std::map<std::pair<Window, unsigned>, TimerDue> g_timers;
 unsigned long long g_now = 0;  // virtual milliseconds
 Rect g_screen{0, 0, 1024, 768};
@@ -114,12 +116,27 @@ void Timer(Window w, unsigned id, unsigned ms) {
 
 int ChooseFileAnswer(Window, const FileDialogSpec& desc, std::string& path) {
   g_fileTitles.push_back(desc.title ? desc.title : "");
+  g_fileFolders.push_back(desc.folder ? desc.folder : "");
   if (g_fileAnswers.empty()) return 1;
   std::optional<std::string> a = std::move(g_fileAnswers.front());
   g_fileAnswers.pop_front();
   if (!a) return 1;
   path = *a;
+  size_t base = path.find_last_of('/');
+  base = base == std::string::npos ? 0 : base + 1;
+  if (desc.save && desc.defaultExt && *desc.defaultExt && path.find('.', base) == std::string::npos)
+    path += std::string(".") + desc.defaultExt;
   return 0;
+}
+
+bool SameKeys(const char* a, const std::string& b) {
+  if (!a) return false;
+  std::string x, y;
+  for (const char* p = a; *p; ++p)
+    if (*p != ' ') x.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+  for (char c : b)
+    if (c != ' ') y.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return x == y;
 }
 
 void Draw(Window w, const DrawOp& op) {
@@ -159,6 +176,7 @@ void InitHeadlessPlatform() {
   g_opened.clear();
   g_fileAnswers.clear();
   g_fileTitles.clear();
+  g_fileFolders.clear();
   g_timers.clear();
   g_now = 0;
   g_screen = {0, 0, 1024, 768};
@@ -213,7 +231,17 @@ int HeadlessFocus(Window dialog, int id) {
 }
 
 int HeadlessChooseMenu(Window dialog, int id) { return UserMenu(dialog, id); }
+
+int HeadlessShortcut(Window dialog, const std::string& keys) {
+  UiNode* d = UiFind(dialog);
+  if (!d) return -1;
+  for (const MenuItem& m : d->menuState)
+    if (SameKeys(m.shortcut, keys)) return UserMenu(dialog, m.id);
+  return -1;
+}
+
 int HeadlessKey(Window dialog, bool enter) { return UserKey(dialog, enter); }
+int HeadlessNavigate(Window dialog, NavKey key) { return UserNavigate(dialog, key); }
 int HeadlessClose(Window w) { return UserClose(w); }
 
 static int Reframe(Window w, int x, int y, int width, int height, bool minimized) {
@@ -260,6 +288,7 @@ std::vector<DrawOp> HeadlessPaint(Window w) {
 void HeadlessAnswerFile(const std::string& path) { g_fileAnswers.emplace_back(path); }
 void HeadlessCancelFile() { g_fileAnswers.emplace_back(std::nullopt); }
 const std::vector<std::string>& HeadlessFileDialogTitles() { return g_fileTitles; }
+const std::vector<std::string>& HeadlessFileDialogFolders() { return g_fileFolders; }
 
 int HeadlessPump() {
   RunPendingTermination();
@@ -290,3 +319,9 @@ bool HeadlessControlColor(Window dialog, int id, ControlColor& color) {
 }
 
 Cursor HeadlessCursor() { return UiCurrentCursor(); }
+
+std::string HeadlessWindowIcon(Window w) {
+  UiNode* n = UiFind(UiTopLevel(w));
+  if (!n) return "";
+  return n->icon.empty() ? UiProgramIcon() : n->icon;
+}

@@ -51,8 +51,14 @@ int HeadlessDoubleClick(Window dialog, int id, int row);
 int HeadlessFocus(Window dialog, int id);
 // Chooses a menu command (refused when greyed).
 int HeadlessChooseMenu(Window dialog, int id);
+// Presses a menu command's shortcut ("Ctrl+O", "F1"; case ignored) in a dialog; -1 when none has
+// it or it is greyed.
+int HeadlessShortcut(Window dialog, const std::string& keys);
 // Presses Escape (enter = false) or Enter in a dialog.
 int HeadlessKey(Window dialog, bool enter);
+// Presses Tab, Shift+Tab or an arrow key in a dialog (platform/ui_core.h: NavKey); -1 when the
+// focused control keeps the key.
+int HeadlessNavigate(Window dialog, NavKey key);
 // Closes a window with its close box.
 int HeadlessClose(Window w);
 // Drags a top-level window to (x, y) on screen (WM_MOVE).
@@ -68,12 +74,15 @@ std::vector<DrawOp> HeadlessPaint(Window w);
 
 // ---- File dialogs ---------------------------------------------------------------------------------
 
-// The next file dialog answers with this path.
+// The next file dialog answers with this path, as typed and confirmed in the dialog: a save dialog
+// adds its default extension to a name without one.
 void HeadlessAnswerFile(const std::string& path);
 // The next file dialog is cancelled (also the default when nothing is queued).
 void HeadlessCancelFile();
 // Titles of the file dialogs shown so far, in order.
 const std::vector<std::string>& HeadlessFileDialogTitles();
+// The folders they were asked to open in, in the same order ("" for none).
+const std::vector<std::string>& HeadlessFileDialogFolders();
 
 // ---- Messages, time and the screen ----------------------------------------------------------------
 
@@ -90,3 +99,5 @@ void HeadlessSetScreen(const Rect& area);
 bool HeadlessControlColor(Window dialog, int id, ControlColor& color);
 // The cursor shape set last.
 Cursor HeadlessCursor();
+// The name of the icon a top-level window shows: its own, else the program's; "" when none.
+std::string HeadlessWindowIcon(Window w);

@@ -2,20 +2,18 @@
 // boxes, file dialogs, cursors and the end of the session.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QBitmap>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QMessageBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
-#include <QBitmap>
-#include <QComboBox>
-#include <QLineEdit>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -50,29 +48,6 @@ class Pump : public QObject {
   }
 };
 Pump* g_pump = nullptr;
-
-// While a loop serves one window only, the user's input to other windows is held back.
-class InputFilter : public QObject {
- protected:
-  bool eventFilter(QObject* obj, QEvent* e) override {
-    Window only = UiLoopFilter();
-    if (!only) return false;
-    switch (e->type()) {
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-        break;
-      default:
-        return false;
-    }
-    auto* w = qobject_cast<QWidget*>(obj);
-    if (!w || !w->window()) return false;
-    return w->window()->property("quavelleWindow").toInt() != only;
-  }
-};
 
 const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
@@ -148,66 +123,6 @@ void Timer(Window w, unsigned id, unsigned ms) {
   t->start(static_cast<int>(ms));
 }
 
-// "*.5RW" matches "x.5rw" too; "*.*" means every file, as on the original desktop.
-QString FilterOf(const FileFilter& f) {
-  QStringList pats;
-  for (const QString& p : QString::fromLatin1(f.pattern).split(';', Qt::SkipEmptyParts)) {
-    if (p == "*.*") {
-      pats << "*";
-      continue;
-    }
-    pats << p << p.toLower() << p.toUpper();
-  }
-  pats.removeDuplicates();
-  return QString::fromLatin1(f.description) + " (" + pats.join(' ') + ")";
-}
-
-int ChooseFileQt(Window owner, const FileDialogSpec& desc, std::string& path) {
-  QFileDialog dlg(QtTopWidget(owner), QString::fromLatin1(desc.title ? desc.title : ""));
-  dlg.setOption(QFileDialog::DontUseNativeDialog);
-  dlg.setOption(QFileDialog::HideNameFilterDetails);
-  QStringList filters;
-  for (int i = 0; i < desc.filterCount; ++i) filters << FilterOf(desc.filters[i]);
-  dlg.setNameFilters(filters);
-  dlg.setAcceptMode(desc.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dlg.setFileMode(desc.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dlg.setWindowModality(Qt::ApplicationModal);
-  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return 1;
-  path = dlg.selectedFiles().front().toStdString();
-  return 0;
-}
-
-int ShowBox(Window owner, const std::string& text, const std::string& title, unsigned style) {
-  static const std::vector<std::pair<QMessageBox::StandardButton, int>> kButtons[] = {
-      {{QMessageBox::Ok, IDOK}},
-      {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}},
-      {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}},
-      {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}},
-      {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}},
-      {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}},
-  };
-  unsigned kind = style & MB_BUTTONMASK;
-  if (kind > MB_RETRYCANCEL) kind = MB_OK;
-  QMessageBox box(owner ? QtTopWidget(owner) : nullptr);
-  switch (style & MB_ICONMASK) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-  }
-  box.setWindowTitle(ToQt(title));
-  box.setText(ToQt(text));
-  box.setWindowModality(Qt::ApplicationModal);
-  std::vector<QPushButton*> buttons;
-  for (const auto& [b, id] : kButtons[kind]) buttons.push_back(box.addButton(b));
-  size_t def = (style & MB_DEFMASK) >> 8;
-  box.setDefaultButton(buttons[def < buttons.size() ? def : 0]);
-  box.exec();
-  for (size_t i = 0; i < buttons.size(); ++i)
-    if (box.clickedButton() == buttons[i]) return kButtons[kind][i].second;
-  return DefaultMessageBoxButton(style);
-}
-
 // AND/XOR masks become Qt's bitmap/mask pair: transparent where AND is set, inverted where both are.
 QCursor MakeCursor(const UiCursorImage& c) {
   QImage bits(c.width, c.height, QImage::Format_Mono), mask(c.width, c.height, QImage::Format_Mono);
@@ -240,12 +155,22 @@ void GetCursor(int& x, int& y) {
 
 void SetCursorAt(int x, int y) { QCursor::setPos(x, y); }
 
+QIcon IconOf(const UiIcon& icon) {
+  QImage img(reinterpret_cast<const uchar*>(icon.argb.data()), icon.width, icon.height, QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(img.copy()));
+}
+
 void Icon(Window w, const char* name) {
   const UiIcon* icon = UiFindIcon(name);
   QWidget* top = QtTopWidget(w);
-  if (!icon || !top) return;
-  QImage img(reinterpret_cast<const uchar*>(icon->argb.data()), icon->width, icon->height, QImage::Format_ARGB32);
-  top->setWindowIcon(QIcon(QPixmap::fromImage(img.copy())));
+  if (icon && top) top->setWindowIcon(IconOf(*icon));
+}
+
+// The application's icon is the one Qt shows on every window without its own: message boxes and
+// file dialogs included.
+void ProgramIcon(const char* name) {
+  const UiIcon* icon = UiFindIcon(name);
+  QApplication::setWindowIcon(icon ? IconOf(*icon) : QIcon());
 }
 
 void Invalidate(Window w) {
@@ -297,6 +222,46 @@ QPainter*& QtActivePainter() {
   return painter;
 }
 
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray category;
+  QString text;
+};
+std::vector<HeldMessage> g_held;
+std::string g_displayName;
+
+// While Qt connects to the display its messages are held back. When it cannot connect it ends
+// the process with several lines and an abort; the program ends it with one line and exit code 1.
+void HoldStartMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    ShowMessageBox(0, "No display to show the program's windows on (" + g_displayName + ").", kProgramTitle,
+                   MB_OK | MB_ICONSTOP);
+    std::_Exit(1);
+  }
+  g_held.push_back({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+QApplication* StartApplication(int& argc, char** argv) {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  g_displayName = qpa && *qpa ? std::string("QT_QPA_PLATFORM=") + qpa
+                  : wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                        : std::string("DISPLAY=") + (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+  QtMessageHandler previous = qInstallMessageHandler(HoldStartMessages);
+  auto* app = new QApplication(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const HeldMessage& m : g_held) {
+    QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? nullptr : m.category.constData());
+    qt_message_output(m.type, context, m.text);
+  }
+  g_held.clear();
+  return app;
+}
+
+}  // namespace
+
 int InitPlatform(int& argc, char** argv) {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!(qpa && *qpa) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -305,9 +270,9 @@ int InitPlatform(int& argc, char** argv) {
   }
   static QApplication* app = nullptr;
   if (!app) {
-    app = new QApplication(argc, argv);
+    app = StartApplication(argc, argv);
     app->setQuitOnLastWindowClosed(false);
-    app->installEventFilter(new InputFilter());
+    QtInstallInputFilter(*app);
     QApplication::setFont(DialogFont(nullptr, 0));  // labels of custom windows, boxes, file dialogs
     g_pump = new Pump();
     InstallSessionHooks(*app);
@@ -327,7 +292,7 @@ int InitPlatform(int& argc, char** argv) {
   b.runLoop = RunLoop;
   b.processPending = ProcessPending;
   b.timer = Timer;
-  b.chooseFile = ChooseFileQt;
+  b.chooseFile = QtChooseFile;
   b.focus = Focus;
   b.selectAll = SelectAll;
   b.invalidate = Invalidate;
@@ -338,43 +303,27 @@ int InitPlatform(int& argc, char** argv) {
   b.getCursorPos = GetCursor;
   b.setCursorPos = SetCursorAt;
   b.icon = Icon;
+  b.programIcon = ProgramIcon;
+  b.pathText = QtPathText;
   UiReset(b);
-  SetMessageBoxHandler(ShowBox);
+  SetMessageBoxHandler(QtShowMessageBox);
   return 0;
 }
 
 // ---- Text and fonts ---------------------------------------------------------------------------
 
-// Windows-1252 in 0x80..0x9F; the rest of the 8-bit range is Latin-1.
-static const char16_t kCp1252[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                     0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
+// The model's 8-bit text one character per byte; a character it cannot hold becomes '?'.
 QString ToQt(const std::string& s) {
   QString out;
   out.reserve(static_cast<qsizetype>(s.size()));
-  for (unsigned char c : s) out.append(QChar(c >= 0x80 && c < 0xA0 ? kCp1252[c - 0x80] : char16_t(c)));
+  for (unsigned char c : s) out.append(QChar(UiCharOf(c)));
   return out;
 }
 
 std::string FromQt(const QString& s) {
   std::string out;
   out.reserve(static_cast<size_t>(s.size()));
-  for (QChar q : s) {
-    char16_t u = q.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
-      out.push_back(static_cast<char>(u));
-      continue;
-    }
-    char c = '?';
-    for (int i = 0; i < 32; ++i)
-      if (kCp1252[i] == u) {
-        c = static_cast<char>(0x80 + i);
-        break;
-      }
-    out.push_back(c);
-  }
+  for (char32_t u : s.toUcs4()) out.push_back(UiByteOf(u));
   return out;
 }
 

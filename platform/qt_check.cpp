@@ -10,9 +10,7 @@
 
 namespace {
 
-QString Shown(const std::string& text) {
-  return ToQt(text).replace("&&", "\x01").remove('&').replace('\x01', '&');
-}
+QString Shown(const std::string& text) { return QtShownText(ToQt(text)); }
 
 int Metric(QStyle::PixelMetric m) { return QApplication::style()->pixelMetric(m); }
 
@@ -61,6 +59,39 @@ std::string Problem(const UiNode& d, const UiNode& n, const std::string& text, N
          std::to_string(w) + " x " + std::to_string(h);
 }
 
+// Where a control shows in its dialog: its widget's place, which for a drop-down combo is the closed
+// box only; the model's rectangle while no widget exists.
+QRect Shows(Window c) {
+  if (QWidget* v = QtClientWidget(c)) return v->geometry();
+  const Rect& r = UiNodes()[c].rect;
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+std::string Named(const UiNode& n) { return std::to_string(n.id) + " \"" + n.text + "\""; }
+
+// A group box's frame and caption may not cross any other shown control: each lies inside the
+// frame, clear of it, or (a group box) around it.
+void CheckGroupBoxes(const UiNode& d, const QFontMetrics& fm, std::vector<std::string>& out) {
+  std::string dialog = d.tpl && d.tpl->name ? d.tpl->name : "?";
+  for (Window g : d.children) {
+    const UiNode& box = UiNodes()[g];
+    if (!box.live || box.kind != ControlKind::GroupBox || !box.visible) continue;
+    QRect outer = Shows(g);
+    QtGroupFrame f = QtGroupBoxFrame(fm, outer, Shown(box.text));
+    QRect inner = f.frame.adjusted(2, 2, -2, -2);
+    for (Window c : d.children) {
+      const UiNode& n = UiNodes()[c];
+      QRect r = Shows(c);
+      if (c == g || !n.live || !n.visible || r.isEmpty()) continue;
+      if (n.kind == ControlKind::GroupBox && r.contains(outer)) continue;
+      if (f.caption.intersects(r))
+        out.push_back(dialog + " " + Named(box) + ": caption covers " + Named(n));
+      else if (f.frame.intersects(r) && !inner.contains(r))
+        out.push_back(dialog + " " + Named(box) + ": frame crosses " + Named(n));
+    }
+  }
+}
+
 }  // namespace
 
 void DialogBaseUnits(const char* face, int pointSize, int& x, int& y) {
@@ -92,6 +123,7 @@ std::vector<std::string> CheckWindowTextFits(Window w) {
       if (rw > room) out.push_back(Problem(*d, n, row, {rw, fm.height()}, room, combo ? height : fm.height()));
     }
   }
+  CheckGroupBoxes(*d, fm, out);
   return out;
 }
 

@@ -14,8 +14,9 @@ void DialogBaseUnits(const char* face, int pointSize, int& x, int& y);
 // The font family the Qt backend really uses for a dialog font face.
 std::string DialogFontFamily(const char* face, int pointSize);
 
-// Every control whose text does not show whole in its rectangle, one line each
-// ("Main 401 \"&Load patch\": needs 52 x 14 px, has 50 x 24"); empty when all fit.
+// Every control whose text does not show whole in its rectangle, and every group box whose frame or
+// caption crosses another shown control, one line each ("Main 401 \"&Load patch\": needs 52 x 14
+// px, has 50 x 24", "Options 106 \"&Port\": frame crosses 101 \"COM &1\""); empty when all is well.
 std::vector<std::string> CheckTemplateTextFits(const DialogTemplate& tpl);
 
 // The same for a live window: its controls' current texts and list rows, with its own procedure's fill.

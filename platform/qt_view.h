@@ -11,6 +11,8 @@
 #include "platform/ui_core.h"
 
 class QAction;
+class QApplication;
+class QFontMetrics;
 class QMenuBar;
 class QMouseEvent;
 class QPainter;
@@ -73,3 +75,26 @@ unsigned QtMouseKeys(QMouseEvent* e);
 unsigned QtButtonMessage(QMouseEvent* e, bool down);
 // True on desktops that do not let programs place windows.
 bool QtCannotPlaceWindows();
+
+// Where a group box draws its frame and its caption within its rectangle (client pixels): the
+// caption sits on the top line, as on the old desktop, so the frame runs through its middle.
+struct QtGroupFrame {
+  QRect frame;    // the outline, two pixels thick
+  QRect caption;  // the caption's band, cleared of the line
+};
+QtGroupFrame QtGroupBoxFrame(const QFontMetrics& fm, const QRect& box, const QString& shownText);
+// A text with its & mnemonic marks taken out ("&&" stays one '&').
+QString QtShownText(const QString& text);
+
+// Message boxes and file dialogs (qt_dialogs.cpp).
+int QtShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style);
+int QtChooseFile(Window owner, const FileDialogSpec& desc, std::string& path);
+std::string QtPathText(const std::string& path);
+
+// The application-wide filter of user input (qt_input.cpp): the dialogs' navigation keys, the
+// menu titles' mnemonics and the input held back while a loop serves one window only.
+void QtInstallInputFilter(QApplication& app);
+// The dialog a widget belongs to, 0 when it is not part of one.
+Window QtDialogOf(QWidget* w);
+// The control a widget (or one of its parts) shows, 0 when none.
+Window QtControlOf(QWidget* w);

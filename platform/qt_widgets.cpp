@@ -9,9 +9,13 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 #include "platform/qt_view.h"
 
@@ -41,6 +45,47 @@ class QtSimpleCombo : public QWidget {
   explicit QtSimpleCombo(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)), list(new QListWidget(this)) {}
   QLineEdit* edit;
   QListWidget* list;
+};
+
+// A group box drawn as on the old desktop: the frame's top line runs through the caption's middle,
+// not below the caption, so it never cuts through the first row of the controls it frames. Its
+// mnemonic moves the focus to the first control after it.
+class QtGroupBox : public QGroupBox {
+ public:
+  QtGroupBox(Window ctl, QWidget* parent) : QGroupBox(parent), control(ctl) {}
+  Window control;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Shortcut) {
+      UserMnemonicFocus(control);
+      return true;
+    }
+    return QGroupBox::event(e);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QString shown = QtShownText(title());
+    QtGroupFrame g = QtGroupBoxFrame(fontMetrics(), rect(), shown);
+    // Drawn here, not by the style: styles place a titled group box's frame below the title.
+    qDrawShadeRect(&p, g.frame, palette(), true, 1, 0);
+    if (shown.isEmpty()) return;
+    p.fillRect(g.caption, palette().window());
+    QStyleOption opt;
+    opt.initFrom(this);
+    int flags = Qt::AlignCenter | (style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this) ? Qt::TextShowMnemonic
+                                                                                                    : Qt::TextHideMnemonic);
+    style()->drawItemText(&p, g.caption, flags, palette(), isEnabled(), title(), QPalette::WindowText);
+  }
+};
+
+// Menu bars place the popups after a separator at the bar's right end, as the old desktop placed
+// Help; the separator itself takes no room and the arrow keys walk past it.
+class MenuBarStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+    return hint == SH_DrawMenuBarSeparator ? 1 : QProxyStyle::styleHint(hint, opt, w, ret);
+  }
 };
 
 // Reports focus changes of a control to the model.
@@ -168,8 +213,11 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
       w = r;
       break;
     }
-    case ControlKind::GroupBox:
-      return new QGroupBox(client);
+    case ControlKind::GroupBox: {
+      auto* g = new QtGroupBox(ctl, client);
+      g->setProperty("quavelleControl", ctl);
+      return g;
+    }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(client);
       l->setFrameShape(n.style & kBorder ? QFrame::StyledPanel : QFrame::NoFrame);
@@ -213,6 +261,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
     });
   }
   Watch(w, ctl);
+  w->setProperty("quavelleControl", ctl);
   w->setFocusPolicy(n.style & kTabStop ? Qt::StrongFocus : Qt::ClickFocus);
   return w;
 }
@@ -239,9 +288,10 @@ void AddMenu(QtDialog* d, QMenu* into, const MenuItem* items, int count, Window 
     if (m.flags & kMenuSeparator) {
       into->addSeparator();
     } else if (m.children) {
-      AddMenu(d, into->addMenu(QString::fromLatin1(m.text)), m.children, m.childCount, w);
+      AddMenu(d, into->addMenu(ToQt(m.text)), m.children, m.childCount, w);
     } else {
-      QAction* a = into->addAction(QString::fromLatin1(m.text));
+      QAction* a = into->addAction(ToQt(m.text));
+      if (m.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut), QKeySequence::PortableText));
       int id = m.id;
       QObject::connect(a, &QAction::triggered, d, [w, id] {
         UserMenu(w, id);
@@ -253,23 +303,38 @@ void AddMenu(QtDialog* d, QMenu* into, const MenuItem* items, int count, Window 
   }
 }
 
-// Popups of the menu bar; one marked to go right sits in the bar's right corner.
+// Popups of the menu bar, in one bar so the arrow keys walk all of them; the first one marked to go
+// right and those after it sit at the bar's right end. The bar stays in the window (never a
+// desktop's global menu), since the client area is placed below it.
 QMenuBar* BuildMenuBar(QtDialog* d, const MenuTemplate& menu, Window w) {
+  static MenuBarStyle* style = new MenuBarStyle();
   auto* bar = new QMenuBar(d);
+  bar->setNativeMenuBar(false);
+  bar->setStyle(style);
+  bool right = false;
   for (int i = 0; i < menu.count; ++i) {
     const MenuItem& top = menu.items[i];
-    QMenuBar* into = bar;
-    if (top.flags & kMenuRight) {
-      into = new QMenuBar(bar);
-      bar->setCornerWidget(into, Qt::TopRightCorner);
+    if ((top.flags & kMenuRight) && !right) {
+      bar->addSeparator();
+      right = true;
     }
-    QMenu* popup = into->addMenu(QString::fromLatin1(top.text));
+    QMenu* popup = bar->addMenu(ToQt(top.text));
     AddMenu(d, popup, top.children, top.childCount, w);
   }
   return bar;
 }
 
 }  // namespace
+
+QString QtShownText(const QString& text) { return QString(text).replace("&&", "\x01").remove('&').replace('\x01', '&'); }
+
+QtGroupFrame QtGroupBoxFrame(const QFontMetrics& fm, const QRect& box, const QString& shownText) {
+  QRect frame(box.left(), box.top() + fm.height() / 2, box.width(), box.height() - fm.height() / 2);
+  if (shownText.isEmpty()) return {frame, QRect()};
+  int indent = fm.averageCharWidth(), pad = 2;
+  int width = std::min(fm.horizontalAdvance(shownText) + 2 * pad, std::max(0, box.width() - 2 * indent));
+  return {frame, QRect(box.left() + indent, box.top(), width, fm.height())};
+}
 
 QWidget* QtTopWidget(Window w) {
   UiNode* n = UiFind(UiTopLevel(w));
@@ -351,7 +416,7 @@ void QtMirror(Window w) {
   if (auto* l = qobject_cast<QLabel*>(v)) {
     // A label with a buddy underlines its mnemonic; one without shows the text as it reads.
     if (n->kind != ControlKind::Icon)
-      l->setText(l->buddy() ? text : QString(text).replace("&&", "\x01").remove('&').replace('\x01', '&'));
+      l->setText(l->buddy() ? text : QtShownText(text));
   } else if (auto* b = qobject_cast<QAbstractButton*>(v)) {
     b->setText(text);
     b->setChecked(n->checked);

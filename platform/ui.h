@@ -116,18 +116,20 @@ struct ControlTemplate {
 // Menu item flags.
 enum : unsigned {
   kMenuSeparator = 0x01,  // a separator line (id and text unused)
-  kMenuRight = 0x02,      // top-level popup placed at the right end of the menu bar
+  kMenuRight = 0x02,      // top-level popup at the right end of the menu bar (the arrow keys still reach it)
   kMenuChecked = 0x04,    // initially checked
   kMenuGrayed = 0x08,     // initially greyed
 };
 
-// One menu row: a command (id, text with & mnemonic), a popup (children) or a separator.
+// One menu row: a command (id, text with & mnemonic), a popup (children) or a separator. A
+// shortcut chooses the command from anywhere in its window (not while greyed) and shows beside it.
 struct MenuItem {
   int id;
   const char* text;
   unsigned flags;
   const MenuItem* children;  // popup rows, or null
   int childCount;
+  const char* shortcut = nullptr;  // "Ctrl+O", "F1"; null = none
 };
 
 struct MenuTemplate {
@@ -232,6 +234,8 @@ Window ControlFromPoint(Window w, int x, int y);
 void RegisterIcon(const char* name, int width, int height, const uint32_t* argb);
 // Sets a window's title-bar icon to a registered icon.
 void SetWindowIcon(Window w, const char* iconName);
+// Shows a registered icon on every window, message box and file dialog without one of its own.
+void SetProgramIcon(const char* iconName);
 
 // ---- Controls, by dialog and id ----------------------------------------------------------------
 
@@ -327,12 +331,17 @@ struct FileDialogSpec {
   const char* title;
   const FileFilter* filters;  // the first one is preselected
   int filterCount;
-  const char* defaultExt;     // appended on save when the name has no extension; null = none
+  const char* defaultExt;     // on save the dialog adds it to a name without one, before it asks about overwriting
   bool save;                  // save: asks before overwriting; open: the file must exist
+  const char* folder = nullptr;  // the folder the dialog opens in (a path as the file system has it); null = its own choice
 };
 
-// Asks the user for a file; 0 and its full path when chosen, 1 when cancelled.
+// Asks the user for a file; 0 and its full path when chosen, 1 when cancelled. The path is the
+// file system's own bytes (UTF-8 here): open and store it as it is, show it with PathToDisplayText.
 int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path);
+// The text that shows a path in a window: the program's 8-bit text (Windows-1252), decoded from the
+// file system's encoding of names, '?' for each character that text cannot hold.
+std::string PathToDisplayText(const std::string& path);
 
 // ---- Custom painted windows ------------------------------------------------------------------
 

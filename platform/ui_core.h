@@ -47,7 +47,16 @@ struct UiNode {
   bool ended = false;  // modal dialog ended
   int result = 1;
   std::vector<MenuItem> menuState;  // flat copy of the menu's command rows (flags kept current)
+  std::string icon;                 // the title-bar icon of its own, empty = the program's
   void* view = nullptr;  // the backend's object for this window
+};
+
+// The keys that move the focus within a dialog.
+enum class NavKey : uint8_t {
+  Tab,
+  ShiftTab,
+  Next,      // Down or Right
+  Previous,  // Up or Left
 };
 
 // A resolved drawing step handed to the backend while a window paints.
@@ -106,6 +115,10 @@ struct UiBackend {
   void (*getCursorPos)(int& x, int& y);
   void (*setCursorPos)(int x, int y);
   void (*icon)(Window w, const char* name);
+  // Every window without an icon of its own shows this one (null = none).
+  void (*programIcon)(const char* name);
+  // A path as the text to show (null: decoded as UTF-8).
+  std::string (*pathText)(const std::string& path);
 };
 
 // ---- Model ----------------------------------------------------------------------------------------
@@ -157,6 +170,8 @@ struct UiIcon {
   std::vector<uint32_t> argb;
 };
 const UiIcon* UiFindIcon(const char* name);
+// The icon set by SetProgramIcon, empty when none.
+const std::string& UiProgramIcon();
 // Width of the frame a custom window draws inside its rectangle (border, dialog frame).
 int UiFrameWidth(unsigned style);
 // Sends a message to a window's procedure and returns its result (0 for plain controls).
@@ -171,6 +186,15 @@ struct UiCursorImage {
   std::vector<uint8_t> andMask, xorMask;
 };
 const UiCursorImage* UiFindCursor(Cursor c);
+
+// ---- Text ----------------------------------------------------------------------------------------
+
+// The Unicode character a byte of the program's 8-bit text stands for (Windows-1252).
+char16_t UiCharOf(unsigned char c);
+// The byte of the program's 8-bit text for a Unicode character, '?' when it has none.
+char UiByteOf(char32_t u);
+// UTF-8 bytes as the program's 8-bit text: '?' for each character it cannot hold and each broken byte.
+std::string UiTextFromUtf8(const std::string& bytes);
 
 // ---- What the user did (called by the backends; each returns 0, or -1 when refused) ---------------
 
@@ -188,6 +212,12 @@ int UserFocus(Window dialog, Window ctl);
 int UserMenu(Window dialog, int id);
 // Pressed Escape in a dialog (IDCANCEL) or Enter (the default button's command).
 int UserKey(Window dialog, bool enter);
+// Pressed a navigation key in a dialog: Tab moves to the next tab stop (a radio group is entered
+// at its checked button), the arrows walk the focused button's group. -1 when the key is not the
+// dialog's (an arrow in an edit field or list belongs to that control).
+int UserNavigate(Window dialog, NavKey key);
+// Pressed the mnemonic of a group box (or label): the focus goes to the first control after it.
+int UserMnemonicFocus(Window ctl);
 // Closed a window (WM_CLOSE; a dialog that does not handle it gets IDCANCEL).
 int UserClose(Window w);
 // The window's frame or client area moved or changed size on screen (WM_MOVE / WM_SIZE).

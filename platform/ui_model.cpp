@@ -8,6 +8,7 @@ namespace {
 
 std::deque<UiNode> g_nodes(1);  // handle 0 is never a window
 std::vector<UiIcon> g_icons;
+std::string g_programIcon;
 
 // Rounded a * b / c, as the desktop's dialog-unit arithmetic does it.
 int MulDiv(int a, int b, int c) {
@@ -340,8 +341,18 @@ const UiIcon* UiFindIcon(const char* name) {
 }
 
 void SetWindowIcon(Window w, const char* iconName) {
-  if (UiFind(w) && g_uiBackend.icon) g_uiBackend.icon(w, iconName);
+  UiNode* n = UiFind(UiTopLevel(w));
+  if (!n) return;
+  n->icon = iconName ? iconName : "";
+  if (g_uiBackend.icon) g_uiBackend.icon(w, iconName);
 }
+
+void SetProgramIcon(const char* iconName) {
+  g_programIcon = iconName ? iconName : "";
+  if (g_uiBackend.programIcon) g_uiBackend.programIcon(iconName);
+}
+
+const std::string& UiProgramIcon() { return g_programIcon; }
 
 // ---- Controls ---------------------------------------------------------------------------------
 

@@ -165,13 +165,10 @@ void SetCursorPos(int x, int y) {
   if (g_uiBackend.setCursorPos) g_uiBackend.setCursorPos(x, y);
 }
 
+// The dialog itself adds the default extension, before it checks for a file to overwrite.
 int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path) {
   path.clear();
   int r = g_uiBackend.chooseFile ? g_uiBackend.chooseFile(owner, desc, path) : 1;
-  if (r != 0) return 1;
-  size_t base = path.find_last_of('/');
-  base = base == std::string::npos ? 0 : base + 1;
-  if (desc.save && desc.defaultExt && *desc.defaultExt && path.find('.', base) == std::string::npos)
-    path += std::string(".") + desc.defaultExt;
-  return 0;
+  if (r != 0) path.clear();
+  return r != 0 ? 1 : 0;
 }

@@ -37,44 +37,45 @@ constexpr ControlTemplate kMainControls[] = {
     {ControlKind::Edit, kIdProgramCount, "", 174, 125, 20, 12, kField},
 };
 
-// Columns: id (0 for popups and separators), text, flags, children, child count.
+// Columns: id (0 for separators), text, flags, children and their count (popups only), shortcut
+// (null = none; greyed items ignore theirs).
 constexpr MenuItem kFileMenu[] = {
-    {kMenuNew, "&New", 0, nullptr, 0},
-    {kMenuOpen, "&Open...", 0, nullptr, 0},
-    {kMenuSave, "&Save", 0, nullptr, 0},
-    {kMenuSaveAs, "Save &as...", 0, nullptr, 0},
-    {0, nullptr, kMenuSeparator, nullptr, 0},
-    {kMenuExit, "E&xit", 0, nullptr, 0},
+    {kMenuNew, "&New", 0, nullptr, 0, nullptr},
+    {kMenuOpen, "&Open...", 0, nullptr, 0, "Ctrl+O"},
+    {kMenuSave, "&Save", 0, nullptr, 0, "Ctrl+S"},
+    {kMenuSaveAs, "Save &as...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuExit, "E&xit", 0, nullptr, 0, "Ctrl+Q"},
 };
 constexpr MenuItem kDatabaseMenu[] = {
-    {kMenuLoadPatch, "&Load Patch...", 0, nullptr, 0},
-    {kMenuSavePatch, "&Save Patch...", 0, nullptr, 0},
-    {0, nullptr, kMenuSeparator, nullptr, 0},
-    {kMenuDatabase, "&Miscellanious...", 0, nullptr, 0},
+    {kMenuLoadPatch, "&Load Patch...", 0, nullptr, 0, nullptr},
+    {kMenuSavePatch, "&Save Patch...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuDatabase, "&Miscellanious...", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kSynthesizerMenu[] = {
-    {kMenuGetPatch, "&Get Patch...", 0, nullptr, 0},
-    {kMenuSendPatch, "&Send Patch...", 0, nullptr, 0},
+    {kMenuGetPatch, "&Get Patch...", 0, nullptr, 0, nullptr},
+    {kMenuSendPatch, "&Send Patch...", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kWindowMenu[] = {
-    {kMenuKeyboard, "&MIDI Keyboard", 0, nullptr, 0},
-    {kMenuEditor, "&Editor", 0, nullptr, 0},
+    {kMenuKeyboard, "&MIDI Keyboard", 0, nullptr, 0, nullptr},
+    {kMenuEditor, "&Editor", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kSpecialMenu[] = {
-    {kMenuPort, "&Port...", 0, nullptr, 0},
-    {kMenuImportPcg, "&Import PCG file (Korg X3)...", 0, nullptr, 0},
-    {kMenuDumpNames, "&Dump patchnames from synth to file...", 0, nullptr, 0},
+    {kMenuPort, "&Port...", 0, nullptr, 0, nullptr},
+    {kMenuImportPcg, "&Import PCG file (Korg X3)...", 0, nullptr, 0, nullptr},
+    {kMenuDumpNames, "&Dump patchnames from synth to file...", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kHelpMenu[] = {
-    {kMenuManual, "&View manual", 0, nullptr, 0},
-    {kMenuDutchManual, "&Handleiding (Dutch manual)", 0, nullptr, 0},
-    {0, nullptr, kMenuSeparator, nullptr, 0},
-    {kMenuAbout, "&About...", 0, nullptr, 0},
+    {kMenuManual, "&View manual", 0, nullptr, 0, "F1"},
+    {kMenuDutchManual, "&Handleiding (Dutch manual)", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuAbout, "&About...", 0, nullptr, 0, nullptr},
 };
 
 template <size_t N>
 constexpr MenuItem Popup(const char* text, const MenuItem (&items)[N], unsigned flags = 0) {
-  return {0, text, flags, items, int(N)};
+  return {0, text, flags, items, int(N), nullptr};
 }
 
 constexpr MenuItem kMainBar[] = {

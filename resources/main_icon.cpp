@@ -66,4 +66,5 @@ void RegisterProgramIcons() {
   uint32_t pixels[kMainIconSize * kMainIconSize];
   MainIconPixels(pixels);
   RegisterIcon("Main", kMainIconSize, kMainIconSize, pixels);
+  SetProgramIcon("Main");  // every window, box and file dialog without its own icon shows it
 }

@@ -19,7 +19,7 @@ extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual v
 // --- Icons
 inline constexpr int kMainIconSize = 32;                         // the icon "Main" is square, this many pixels a side
 void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]);  // its pixels, 0xAARRGGBB, row by row
-void RegisterProgramIcons();  // makes the icon "Main" known to the platform
+void RegisterProgramIcons();  // makes the icon "Main" known to the platform, as the program's icon
 
 // --- Lookup
 const DialogTemplate* FindDialogTemplate(const char* name);  // the template of that name, ignoring case; null when none

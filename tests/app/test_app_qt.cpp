@@ -1,11 +1,19 @@
-// The shell's dialogs in the Qt backend (offscreen): every text shows whole in the dialog font, and
-// a picture of each dialog goes to the build tree.
+// The shell's dialogs in the Qt backend (offscreen): every text shows whole in the dialog font, no
+// group box crosses a control, a picture of each dialog goes to the build tree, and the keyboard
+// and the close box work on the real dialogs.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
 #include <filesystem>
+#include <functional>
 
 #include "platform/qt_check.h"
+#include "platform/qt_view.h"
 #include "resources/resources.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
+#include "tests/support/qt_modal.h"
 #include "tools/emulator/emulator.h"
 
 namespace {
@@ -26,13 +34,71 @@ class QtShellTest : public ShellTest {
     ShellTest::TearDown();
   }
   static std::string Shot(const char* name) { return std::string(QUAVELLE_SCREENSHOT_DIR) + "/" + name; }
+  // Starts the shell against the emulator on COM3, so no box comes up at start.
+  void StartAgainstEmulator() {
+    ASSERT_EQ(StartSynthEmulator(), 0);
+    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+    WriteSettingsFile("3");
+    ASSERT_EQ(StartShell(), 0);
+    QApplication::setActiveWindow(QtTopWidget(MainWindow));
+    QApplication::processEvents();
+  }
 };
+
+void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QTest::keyClick(QApplication::focusWidget(), key, mods);
+}
 
 TEST_F(QtShellTest, EveryTemplateTextFits) {
   for (int i = 0; i < DialogTemplateCount(); ++i) {
     const DialogTemplate* tpl = DialogTemplateAt(i);
     EXPECT_EQ(CheckTemplateTextFits(*tpl), std::vector<std::string>{}) << tpl->name;
   }
+}
+
+// Regression: Escape or the close box on the close box's save question answered No and the
+// changed library was thrown away.
+TEST_F(QtShellTest, ExitQuestionIsAnsweredOnlyByYesOrNo) {
+  StartAgainstEmulator();
+  Library.isChanged = true;
+  static bool stayed;
+  stayed = false;
+  WhenModal([](QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    box->close();
+    stayed = box->isVisible() && qobject_cast<QMessageBox*>(box) != nullptr;
+    ButtonNamed(box, "No")->click();
+  });
+  QtTopWidget(MainWindow)->close();  // the main window's close box
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(LoopRunning);  // "No" was the answer, and only then did the program end
+  StopShell();
+}
+
+// The port group of the real Options dialog by keyboard: Tab enters at the checked port, the
+// arrows walk COM 1 to COM 4 only, Enter accepts.
+TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
+  StartAgainstEmulator();
+  static std::vector<int> focus;
+  focus.clear();
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    SetFocusControl(w, IDCANCEL);
+    Press(Qt::Key_Tab);
+    focus.push_back(GetFocusControl(w));  // COM 3, the checked one
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+      Press(k);
+      focus.push_back(GetFocusControl(w));
+    }
+    Press(Qt::Key_Return);
+  });
+  MessageBoxScript boxes;  // COM 2 has no device here: the open failure is reported
+  EXPECT_EQ(ChoosePort(), 0);
+  EXPECT_EQ(focus, (std::vector<int>{kIdCom3, kIdCom4, kIdCom1, kIdCom2}));
+  EXPECT_EQ(SynthPort, 2);
+  EXPECT_EQ(boxes.calls.size(), 1u);
+  StopShell();
 }
 
 // Fills the manual viewer with the English manual, as ShowManual does.

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/port_dialog.h"
+
 namespace {
 
 std::vector<std::string> g_log;  // what the dialog procedure saw
@@ -404,3 +406,131 @@ TEST_F(Headless, CursorShapesComeBackToTheArrowOverWindowsThatDoNotSetOne) {
 }
 
 }  // namespace
+
+// ---- Keyboard navigation, shortcuts, file dialogs, paths and icons ----------------------------------
+
+struct NavCase {
+  const char* name;
+  int checked;                 // radio button checked before the keys
+  int start;                   // control focused first
+  std::vector<NavKey> keys;
+  int focus;                   // control focused after them
+  std::vector<int> checks;     // radio buttons checked after them
+};
+
+TEST_F(Headless, NavigationKeysMoveAsDialogsDo) {
+  const NavCase cases[] = {
+      {"tab enters the group at the checked button", 103, IDCANCEL, {NavKey::Tab}, 103, {103}},
+      {"shift-tab enters it from behind the same way", 104, 107, {NavKey::ShiftTab}, 104, {104}},
+      {"the group is one tab stop", 103, 103, {NavKey::Tab}, 107, {103}},
+      {"and one stop backwards too", 103, 103, {NavKey::ShiftTab}, IDCANCEL, {103}},
+      {"no button checked: the tab stop itself", 0, IDCANCEL, {NavKey::Tab}, 101, {}},
+      {"only the hidden button checked: the tab stop", 105, IDCANCEL, {NavKey::Tab}, 101, {105}},
+      {"down checks the next button", 101, 101, {NavKey::Next}, 102, {102}},
+      {"the arrows skip the hidden button and wrap", 104, 104, {NavKey::Next}, 101, {101}},
+      {"up wraps backwards", 101, 101, {NavKey::Previous}, 104, {104}},
+      {"arrows stay in the group", 103, 103, {NavKey::Next, NavKey::Next, NavKey::Next, NavKey::Next}, 103, {103}},
+      {"arrows walk push buttons without pressing them", 101, IDOK, {NavKey::Next}, IDCANCEL, {101}},
+  };
+  for (const NavCase& c : cases) {
+    Window w = CreateModelessDialog(kPortDialog, 0, SampleProc);
+    ShowWindow(w, true);
+    if (c.checked) CheckButton(w, c.checked, 1);
+    SetFocusControl(w, c.start);
+    g_log.clear();
+    for (NavKey k : c.keys) EXPECT_EQ(HeadlessNavigate(w, k), 0) << c.name;
+    EXPECT_EQ(GetFocusControl(w), c.focus) << c.name;
+    std::vector<int> checks;
+    for (int id = 101; id <= 105; ++id)
+      if (IsButtonChecked(w, id)) checks.push_back(id);
+    EXPECT_EQ(checks, c.checks) << c.name;
+    for (const std::string& e : g_log) EXPECT_NE(e, Note(IDOK, BN_CLICKED)) << c.name;
+    DestroyWindow(w);
+  }
+}
+
+TEST_F(Headless, ArrowsStayWithEditFieldsAndReachingARadioButtonClicksIt) {
+  Window w = CreateModelessDialog(kPortDialog, 0, SampleProc);
+  ShowWindow(w, true);
+  SetFocusControl(w, 107);
+  EXPECT_EQ(HeadlessNavigate(w, NavKey::Next), -1);  // the edit field keeps its arrows
+  EXPECT_EQ(GetFocusControl(w), 107);
+  SetFocusControl(w, 102);
+  g_log.clear();
+  HeadlessNavigate(w, NavKey::Next);
+  EXPECT_EQ(g_log, (std::vector<std::string>{Note(103, BN_CLICKED)}));
+  DestroyWindow(w);
+}
+
+const MenuItem kShortcutRows[] = {{104, "&Open...", 0, nullptr, 0, "Ctrl+O"},
+                                  {105, "&Save", kMenuGrayed, nullptr, 0, "Ctrl+S"},
+                                  {197, "&View manual", 0, nullptr, 0, "F1"}};
+const MenuItem kShortcutBar[] = {{0, "&File", 0, kShortcutRows, 3}};
+const MenuTemplate kShortcutMenu = {"Main", kShortcutBar, 1};
+const DialogTemplate kWithShortcuts = {"Keys", "Keys", 0, 0, 160, 110, kDlgCaption, nullptr, 0, &kShortcutMenu,
+                                       kSampleControls, 12};
+
+TEST_F(Headless, ShortcutsChooseTheirCommandUnlessGreyed) {
+  Window w = CreateModelessDialog(kWithShortcuts, 0, SampleProc);
+  ShowWindow(w, true);
+  g_log.clear();
+  EXPECT_EQ(HeadlessShortcut(w, "ctrl+o"), 0);
+  EXPECT_EQ(HeadlessShortcut(w, "F1"), 0);
+  EXPECT_EQ(HeadlessShortcut(w, "Ctrl+S"), -1);  // greyed
+  EXPECT_EQ(HeadlessShortcut(w, "Ctrl+X"), -1);  // nobody's
+  EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 104 0", "cmd 197 0"}));
+  EnableMenuItem(w, 105, true);
+  EXPECT_EQ(HeadlessShortcut(w, "Ctrl+S"), 0);
+  DestroyWindow(w);
+}
+
+TEST_F(Headless, FileDialogsOpenInTheFolderGivenAndAddTheirExtension) {
+  const FileFilter filters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
+  FileDialogSpec save = {"Quavelle - Save file as", filters, 1, "5RW", true, "/home/me/Sounds"};
+  FileDialogSpec open = {"Quavelle - Open File", filters, 1, "5RW", false};
+  std::string path;
+  HeadlessAnswerFile("/home/me/Sounds/mylib");
+  HeadlessAnswerFile("/home/me/Sounds/mylib");
+  EXPECT_EQ(ChooseFile(0, save, path), 0);
+  EXPECT_EQ(path, "/home/me/Sounds/mylib.5RW");
+  EXPECT_EQ(ChooseFile(0, open, path), 0);
+  EXPECT_EQ(path, "/home/me/Sounds/mylib");  // an open dialog takes the name as it is
+  EXPECT_EQ(HeadlessFileDialogFolders(), (std::vector<std::string>{"/home/me/Sounds", ""}));
+}
+
+struct PathCase {
+  const char* path;  // bytes as the file system keeps them (UTF-8)
+  const char* text;  // as the program shows them (Windows-1252)
+};
+const PathCase kPathCases[] = {
+    {"/home/me/Kl\xC3\xA4nge.5RW", "/home/me/Kl\xE4nge.5RW"},
+    {"/tmp/\xE2\x82\xAC-Presets.5RW", "/tmp/\x80-Presets.5RW"},  // the euro sign has a byte of its own
+    {"/tmp/\xE6\x97\xA5\xE6\x9C\xAC.5RW", "/tmp/??.5RW"},           // Japanese: no byte for it
+    {"/tmp/\xF0\x9F\x8E\xB9.5RW", "/tmp/?.5RW"},                    // beyond 16 bits
+    {"/tmp/x\xFFy.5RW", "/tmp/x?y.5RW"},                           // not UTF-8 at all
+    {"/tmp/plain.5RW", "/tmp/plain.5RW"},
+};
+
+TEST_F(Headless, PathsShowAsTheProgramsTextWithQuestionMarksForTheRest) {
+  for (const PathCase& c : kPathCases) EXPECT_EQ(PathToDisplayText(c.path), c.text) << c.path;
+  EXPECT_EQ(PathToDisplayText("a\xC3"), "a?");          // cut short
+  EXPECT_EQ(PathToDisplayText("\xC0\xAF"), "??");       // an overlong '/'
+  EXPECT_EQ(PathToDisplayText("\xED\xA0\x80"), "???");  // a surrogate
+}
+
+TEST_F(Headless, WindowsShowTheProgramsIconUnlessTheyHaveTheirOwn) {
+  const uint32_t pixels[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u};
+  RegisterIcon("Prog", 2, 2, pixels);
+  RegisterIcon("Other", 2, 2, pixels);
+  Window a = CreateModelessDialog(kSample, 0, SampleProc);
+  Window b = CreateModelessDialog(kSample, 0, SampleProc);
+  EXPECT_EQ(HeadlessWindowIcon(a), "");
+  SetProgramIcon("Prog");
+  SetWindowIcon(b, "Other");
+  EXPECT_EQ(HeadlessWindowIcon(a), "Prog");
+  EXPECT_EQ(HeadlessWindowIcon(GetControl(a, 101)), "Prog");  // a control shows its window's
+  EXPECT_EQ(HeadlessWindowIcon(b), "Other");
+  SetProgramIcon(nullptr);
+  DestroyWindow(a);
+  DestroyWindow(b);
+}

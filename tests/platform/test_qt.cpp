@@ -2,26 +2,38 @@
 // nested modal loops, posted messages, timers, pictures, custom painting and the session end.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
 #include "platform/terminate.h"
+#include "tests/support/port_dialog.h"
+#include "tests/support/qt_modal.h"
 
 namespace {
 
@@ -144,6 +156,334 @@ void ClickLater(const char* text) {
     for (auto* b : m->findChildren<QAbstractButton*>())
       if (b->text().remove('&') == text) return b->click();
   });
+}
+
+// A scratch folder for the file dialog tests, removed with its files.
+struct ScratchFolder {
+  ScratchFolder() : path(std::filesystem::temp_directory_path() / ("quavelle-qt-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path); }
+  void Touch(const std::string& name) const { std::ofstream(path / name) << "x"; }
+  std::filesystem::path path;
+};
+
+struct BoxKeyCase {
+  const char* name;
+  unsigned style;
+  int answer;  // what Escape, then the close box, leave as the answer (0: the box stays up for a button)
+};
+
+// Regression: Escape or the close box on an exit question answered No and the library was lost.
+TEST_F(QtBackend, YesNoBoxesAnswerOnlyByTheirButtons) {
+  const BoxKeyCase cases[] = {
+      {"yes/no", MB_YESNO | MB_ICONQUESTION, 0},
+      {"yes/no, No preselected", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, 0},
+      {"yes/no/cancel", MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL},
+      {"ok", MB_OK, IDOK},
+  };
+  for (const BoxKeyCase& c : cases) {
+    static bool stayed;
+    stayed = false;
+    WhenModal([](QWidget* box) {
+      QTest::keyClick(box, Qt::Key_Escape);
+      if (!box->isVisible()) return;
+      box->close();
+      if (!box->isVisible()) return;
+      stayed = true;
+      ButtonNamed(box, "Yes")->click();
+    });
+    int answer = ShowMessageBox(0, "The current file has been changed. Do you want to save it?", "Quavelle - Exit", c.style);
+    EXPECT_EQ(stayed, c.answer == 0) << c.name;
+    EXPECT_EQ(answer, c.answer ? c.answer : IDYES) << c.name;
+  }
+}
+
+// Regression: typing "mylib" replaced "mylib.5RW" without a question, the extension being added
+// after the dialog had looked for the file.
+TEST_F(QtBackend, SaveDialogAsksBeforeReplacingTheNameWithItsExtension) {
+  ScratchFolder dir;
+  dir.Touch("mylib.5RW");
+  const FileFilter filters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
+  std::string folder = dir.path.string();
+  FileDialogSpec save = {"Quavelle - Save file as", filters, 1, "5RW", true, folder.c_str()};
+  for (int answer : {IDNO, IDYES}) {
+    static std::string question;
+    static int reply;
+    question.clear();
+    reply = answer;
+    WhenModal([](QWidget* m) {
+      auto* dlg = qobject_cast<QFileDialog*>(m);
+      ASSERT_NE(dlg, nullptr);
+      QLineEdit* name = dlg->findChild<QLineEdit*>("fileNameEdit");
+      name->setText("mylib");
+      WhenModal([](QWidget* q) {
+        auto* box = qobject_cast<QMessageBox*>(q);
+        ASSERT_NE(box, nullptr);
+        question = box->text().toStdString();
+        box->button(reply == IDYES ? QMessageBox::Yes : QMessageBox::No)->click();
+      });
+      QTest::keyClick(name, Qt::Key_Return);
+      if (dlg->isVisible()) dlg->reject();  // "No": the dialog stays for another name; give up
+    });
+    std::string path;
+    int r = ChooseFile(0, save, path);
+    EXPECT_NE(question.find("mylib.5RW"), std::string::npos) << question;
+    EXPECT_EQ(r, answer == IDYES ? 0 : 1);
+    EXPECT_EQ(path, answer == IDYES ? folder + "/mylib.5RW" : "");
+  }
+}
+
+// Regression: "Klänge.5RW" showed as "KlÃ¤nge.5RW", the path's UTF-8 read as the program's text.
+TEST_F(QtBackend, FileNamesWithAccentsKeepTheirBytesAndShowAsTheirLetters) {
+  ScratchFolder dir;
+  std::filesystem::path sub = dir.path / "Kl\xC3\xA4nge";
+  std::filesystem::create_directories(sub);
+  std::ofstream(sub / "\xC3\xA9t\xC3\xA9.5RW") << "x";
+  const FileFilter filters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
+  std::string folder = sub.string();
+  FileDialogSpec open = {"Quavelle - Open File", filters, 1, "5RW", false, folder.c_str()};
+  static QString shownFolder;
+  WhenModal([](QWidget* m) {
+    auto* dlg = qobject_cast<QFileDialog*>(m);
+    shownFolder = dlg->directory().absolutePath();
+    dlg->selectFile(QString::fromUtf8("\xC3\xA9t\xC3\xA9.5RW"));
+    QTest::keyClick(dlg->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  std::string path;
+  ASSERT_EQ(ChooseFile(0, open, path), 0);
+  EXPECT_EQ(shownFolder, QString::fromUtf8(folder));  // it opened where it was asked to
+  EXPECT_EQ(path, folder + "/\xC3\xA9t\xC3\xA9.5RW");
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(PathToDisplayText(path), PathToDisplayText(folder) + "/\xE9t\xE9.5RW");
+  EXPECT_EQ(PathToDisplayText(folder).substr(PathToDisplayText(folder).size() - 6), "Kl\xE4nge");
+}
+
+TEST_F(QtBackend, PathsShowAsInTheHeadlessBackend) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/me/Kl\xC3\xA4nge.5RW", "/home/me/Kl\xE4nge.5RW"}, {"/tmp/\xE2\x82\xAC.5RW", "/tmp/\x80.5RW"},
+      {"/tmp/\xE6\x97\xA5.5RW", "/tmp/?.5RW"},               {"/tmp/\xF0\x9F\x8E\xB9.5RW", "/tmp/?.5RW"},
+      {"/tmp/x\xFFy.5RW", "/tmp/x?y.5RW"},
+  };
+  for (const auto& [path, text] : cases) EXPECT_EQ(PathToDisplayText(path), text) << path;
+}
+
+const MenuItem kKeyRows[] = {{104, "&Open...", 0, nullptr, 0, "Ctrl+O"}, {105, "&Save", 0, nullptr, 0, "Ctrl+S"},
+                             {102, "E&xit", 0, nullptr, 0, "Ctrl+Q"}};
+const MenuItem kSynthRows[] = {{131, "&Get Patch...", 0, nullptr, 0}};
+const MenuItem kHelpKeyRows[] = {{197, "&View manual", 0, nullptr, 0, "F1"}};
+const MenuItem kKeyBar[] = {{0, "&File", 0, kKeyRows, 3},
+                            {0, "&Synthesizer", 0, kSynthRows, 1},
+                            {0, "&Help", kMenuRight, kHelpKeyRows, 1}};
+const MenuTemplate kKeyMenu = {"Main", kKeyBar, 3};
+const ControlTemplate kMainLike[] = {
+    {ControlKind::PushButton, 402, "&Save patch", 110, 20, 40, 12, kTabStop},
+    {ControlKind::Edit, 101, "", 4, 4, 60, 12, kTabStop | kBorder},
+};
+const DialogTemplate kKeyDialog = {"Keys", "Keys", 0, 0, 200, 90, kDlgCaption, nullptr, 0, &kKeyMenu, kMainLike, 2};
+
+Window ShowActive(const DialogTemplate& tpl, DialogProc proc = Proc) {
+  Window w = CreateModelessDialog(tpl, 0, proc);
+  ShowWindow(w, true);
+  QApplication::setActiveWindow(QtTopWidget(w));
+  QApplication::processEvents();
+  return w;
+}
+
+TEST_F(QtBackend, ShortcutsChooseTheirCommandShowInTheMenuAndSleepWhenGreyed) {
+  Window w = ShowActive(kKeyDialog);
+  auto* d = static_cast<QtDialog*>(QtTopWidget(w));
+  EXPECT_EQ(d->actions.at(104)->shortcut().toString(), "Ctrl+O");
+  EXPECT_EQ(d->actions.at(197)->shortcut().toString(), "F1");
+  g_log.clear();
+  QTest::keyClick(d, Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(d, Qt::Key_F1);
+  EnableMenuItem(w, 105, false);
+  QTest::keyClick(d, Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(d, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"104:0", "197:0", "102:0"}));
+  DestroyWindow(w);
+}
+
+// Regression: Alt+S only moved the focus to "&Save patch"; the Synthesizer menu needed a second press.
+TEST_F(QtBackend, AltAndAMenuLetterOpensThatMenuAtTheFirstPress) {
+  Window w = ShowActive(kKeyDialog);
+  auto* d = static_cast<QtDialog*>(QtTopWidget(w));
+  SetFocusControl(w, 101);
+  g_log.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->menuAction(), d->menu->actions()[1]);
+  EXPECT_EQ(GetFocusControl(w), 101);
+  popup->close();
+  EXPECT_TRUE(g_log.empty()) << g_log.front();
+  // Letters of no menu title still reach the window's buttons.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  DestroyWindow(w);
+}
+
+// Regression: Help sat in a corner bar of its own, out of reach of Left and Right.
+TEST_F(QtBackend, LeftAndRightWalkTheWholeMenuBarWithHelpAtItsRightEnd) {
+  Window w = ShowActive(kKeyDialog);
+  auto* d = static_cast<QtDialog*>(QtTopWidget(w));
+  QList<QAction*> titles;
+  for (QAction* a : d->menu->actions())
+    if (!a->isSeparator()) titles << a;
+  ASSERT_EQ(titles.size(), 3);
+  EXPECT_GT(d->menu->actionGeometry(titles[2]).right(), d->menu->width() - 60);
+  EXPECT_LT(d->menu->actionGeometry(titles[1]).right(), d->menu->width() / 2);
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    QTest::keyClick(to, key, mods);
+    QTest::qWait(20);  // the next menu opens from the event loop
+  };
+  SetFocusControl(w, 101);
+  press(Qt::Key_F, Qt::AltModifier);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  press(Qt::Key_Left);
+  EXPECT_EQ(d->menu->activeAction(), titles[2]);
+  press(Qt::Key_Left);
+  EXPECT_EQ(d->menu->activeAction(), titles[1]);
+  press(Qt::Key_Right);
+  EXPECT_EQ(d->menu->activeAction(), titles[2]);
+  press(Qt::Key_Right);
+  EXPECT_EQ(d->menu->activeAction(), titles[0]);
+  QApplication::activePopupWidget()->close();
+  DestroyWindow(w);
+}
+
+// Regression: Tab entered the port group at COM 1 whatever was checked, and the arrows left it.
+TEST_F(QtBackend, PortGroupIsEnteredAtTheCheckedPortAndWalkedByTheArrows) {
+  Window w = ShowActive(kPortDialog);
+  CheckRadioButton(w, 101, 105, 103);
+  SetFocusControl(w, IDCANCEL);
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, mods);
+  };
+  press(Qt::Key_Tab);
+  EXPECT_EQ(GetFocusControl(w), 103);
+  EXPECT_EQ(QApplication::focusWidget(), QtClientWidget(GetControl(w, 103)));
+  press(Qt::Key_Down);
+  EXPECT_EQ(GetFocusControl(w), 104);
+  EXPECT_EQ(IsButtonChecked(w, 104), 1);
+  EXPECT_EQ(IsButtonChecked(w, 103), 0);
+  press(Qt::Key_Right);  // past the hidden driver button, round to COM 1
+  EXPECT_EQ(GetFocusControl(w), 101);
+  press(Qt::Key_Up);
+  EXPECT_EQ(GetFocusControl(w), 104);
+  press(Qt::Key_Tab);
+  EXPECT_EQ(GetFocusControl(w), 107);
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(GetFocusControl(w), 104);
+  EXPECT_TRUE(qobject_cast<QRadioButton*>(QApplication::focusWidget())->isChecked());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);  // the group's mnemonic
+  EXPECT_EQ(GetFocusControl(w), 104);
+  DestroyWindow(w);
+}
+
+TEST_F(QtBackend, TextFitCheckFindsGroupBoxesCrossingControls) {
+  const ControlTemplate boxes[] = {
+      {ControlKind::GroupBox, 10, "&Outer", 2, 2, 150, 80, 0},
+      {ControlKind::CheckBox, 11, "Under", 8, 1, 40, 10, 0},        // under the caption
+      {ControlKind::CheckBox, 12, "Astride", 100, 76, 40, 10, 0},   // across the bottom line
+      {ControlKind::CheckBox, 13, "Inside", 8, 20, 40, 10, 0},
+      {ControlKind::GroupBox, 14, "Inner", 60, 20, 80, 40, 0},     // a group box within the first
+      {ControlKind::CheckBox, 15, "Within", 66, 34, 40, 10, 0},
+      {ControlKind::CheckBox, 16, "Hidden", 0, 40, 40, 10, kHidden},  // hidden: never crosses
+      {ControlKind::CheckBox, 17, "Outside", 155, 40, 44, 10, 0},
+  };
+  const DialogTemplate tpl = {"Boxes", "", 0, 0, 200, 100, kDlgCaption, "Arial", 8, nullptr, boxes, 8};
+  std::vector<std::string> problems = CheckTemplateTextFits(tpl);
+  EXPECT_EQ(problems, (std::vector<std::string>{"Boxes 10 \"&Outer\": caption covers 11 \"Under\"",
+                                                 "Boxes 10 \"&Outer\": frame crosses 12 \"Astride\""}));
+}
+
+// The caption sits on the frame's top line, and a control right below the caption is clear of it.
+TEST_F(QtBackend, GroupBoxFrameRunsThroughTheMiddleOfItsCaption) {
+  Window w = ShowActive(kPortDialog);
+  QWidget* box = QtClientWidget(GetControl(w, 106));
+  QImage img = box->grab().toImage();
+  QFontMetrics fm(box->font());
+  QtGroupFrame f = QtGroupBoxFrame(fm, box->rect(), "Port");
+  EXPECT_EQ(f.frame.top(), fm.height() / 2);
+  EXPECT_NE(img.pixelColor(f.frame.left() + 1, f.frame.bottom() - 5), img.pixelColor(f.frame.left() + 1, f.frame.top()));
+  int line = f.frame.top(), x = box->width() - 6;  // right of the caption the line shows
+  EXPECT_NE(img.pixelColor(x, line), img.pixelColor(x, line + 4));
+  x = f.caption.left() + 1;  // behind the caption it does not
+  EXPECT_EQ(img.pixelColor(x, line), img.pixelColor(x, f.caption.bottom() + 4));
+  EXPECT_EQ(CheckWindowTextFits(w), std::vector<std::string>{});
+  DestroyWindow(w);
+}
+
+QImage IconImage(const QIcon& icon) { return icon.pixmap(QSize(2, 2)).toImage().convertToFormat(QImage::Format_ARGB32); }
+
+TEST_F(QtBackend, EveryWindowBoxAndFileDialogShowsTheProgramsIcon) {
+  const uint32_t pixels[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+  RegisterIcon("Prog", 2, 2, pixels);
+  SetProgramIcon("Prog");
+  QImage want = IconImage(QApplication::windowIcon());
+  ASSERT_FALSE(want.isNull());
+  EXPECT_EQ(want.pixel(0, 0), 0xFFFF0000u);
+  Window w = ShowActive(kDialog);
+  EXPECT_EQ(IconImage(QtTopWidget(w)->windowIcon()), want);
+  static QImage boxIcon, fileIcon;
+  WhenModal([](QWidget* m) {
+    boxIcon = IconImage(m->windowIcon());
+    ButtonNamed(m, "OK")->click();
+  });
+  ShowMessageBox(w, "Saved.", "Quavelle", MB_OK);
+  EXPECT_EQ(boxIcon, want);
+  WhenModal([](QWidget* m) {
+    fileIcon = IconImage(m->windowIcon());
+    qobject_cast<QDialog*>(m)->reject();
+  });
+  const FileFilter filters[] = {{"Text files (*.TXT)", "*.TXT"}};
+  std::string path;
+  ChooseFile(w, {"Quavelle - Save text file", filters, 1, "TXT", true}, path);
+  EXPECT_EQ(fileIcon, want);
+  SetProgramIcon(nullptr);
+  DestroyWindow(w);
+}
+
+// In a process of its own: no Qt application may exist before the display is tried.
+TEST(QtNoDisplay, Child) {
+  if (!std::getenv("QUAVELLE_NO_DISPLAY_CHILD")) GTEST_SKIP() << "run by QtNoDisplay.PrintsOneLineAndExitsOne";
+  static int argc = 1;
+  static char name[] = "test_platform_qt";
+  static char* argv[] = {name, nullptr};
+  InitPlatform(argc, argv);
+  ADD_FAILURE() << "the display :99 was opened";
+}
+
+// Regression: a wrong DISPLAY ended the program in Qt's abort, after several lines of Qt's own.
+TEST(QtNoDisplay, PrintsOneLineAndExitsOne) {
+  if (std::filesystem::exists("/tmp/.X11-unix/X99")) GTEST_SKIP() << "an X server listens on :99";
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  char filter[] = "--gtest_filter=QtNoDisplay.Child";
+  char* args[] = {self.data(), filter, nullptr};
+  char display[] = "DISPLAY=:99", child[] = "QUAVELLE_NO_DISPLAY_CHILD=1", home[] = "HOME=/tmp";
+  char* env[] = {display, child, home, nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, args, env), 0);
+  close(err[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << ": " << text;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(text, "Quavelle: No display to show the program's windows on (DISPLAY=:99).\n");
 }
 
 TEST_F(QtBackend, ListWidgetsShowExactlyTheModelsRows) {

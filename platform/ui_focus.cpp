@@ -1,0 +1,113 @@
+// Keyboard focus inside dialogs: Tab, the arrow keys and the mnemonics of group boxes, as dialogs
+// on the old desktop move it.
+#include "platform/ui_core.h"
+
+namespace {
+
+const UiNode& Node(Window w) { return UiNodes()[w]; }
+
+// Labels, group boxes and icons never hold the focus; hidden and disabled controls cannot.
+bool TakesFocus(const UiNode& n) {
+  if (!n.live || !n.isControl || !n.enabled || !n.visible) return false;
+  switch (n.kind) {
+    case ControlKind::TextLeft:
+    case ControlKind::TextCenter:
+    case ControlKind::TextRight:
+    case ControlKind::GroupBox:
+    case ControlKind::Icon:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Buttons leave the arrow keys to the dialog; edit fields and lists use them themselves.
+bool LeavesArrows(ControlKind k) {
+  return k == ControlKind::PushButton || k == ControlKind::DefPushButton || k == ControlKind::CheckBox ||
+         k == ControlKind::RadioButton;
+}
+
+int IndexOf(const std::vector<Window>& kids, Window c) {
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i] == c) return static_cast<int>(i);
+  return -1;
+}
+
+// The group of child i: from the control with kGroup at or before it up to the next one.
+void GroupRange(const std::vector<Window>& kids, int i, int& first, int& last) {
+  first = i;
+  while (first > 0 && !(Node(kids[first]).style & kGroup)) --first;
+  last = i + 1;
+  while (last < static_cast<int>(kids.size()) && !(Node(kids[last]).style & kGroup)) ++last;
+}
+
+// A radio group is entered at its checked button, whichever of its buttons carries the tab stop.
+Window EnterAt(const std::vector<Window>& kids, int i) {
+  if (Node(kids[i]).kind != ControlKind::RadioButton) return kids[i];
+  int first, last;
+  GroupRange(kids, i, first, last);
+  for (int j = first; j < last; ++j) {
+    const UiNode& n = Node(kids[j]);
+    if (n.kind == ControlKind::RadioButton && n.checked && TakesFocus(n)) return kids[j];
+  }
+  return kids[i];
+}
+
+void FocusOn(Window dialog, Window c) {
+  UserFocus(dialog, c);
+  if (UiFind(c) && g_uiBackend.focus) g_uiBackend.focus(c);
+}
+
+// Tab and Shift+Tab: the next tab stop either way, wrapping. A radio group is one stop, so the
+// search leaves the group of a focused radio button before it looks for one.
+void Tab(Window dialog, const std::vector<Window>& kids, int at, bool forward) {
+  int n = static_cast<int>(kids.size()), skipFirst = -1, skipLast = -1;
+  if (at >= 0 && Node(kids[at]).kind == ControlKind::RadioButton) GroupRange(kids, at, skipFirst, skipLast);
+  int i = at >= 0 ? at : (forward ? n - 1 : 0);
+  for (int k = 0; k < n; ++k) {
+    i = (i + (forward ? 1 : n - 1)) % n;
+    if (i >= skipFirst && i < skipLast) continue;
+    const UiNode& c = Node(kids[i]);
+    if (TakesFocus(c) && (c.style & kTabStop)) return FocusOn(dialog, EnterAt(kids, i));
+  }
+}
+
+}  // namespace
+
+int UserNavigate(Window dialog, NavKey key) {
+  UiNode* d = UiFind(dialog);
+  if (!d || !d->isDialog || !UiAcceptsInput(dialog)) return -1;
+  std::vector<Window> kids = d->children;
+  int at = IndexOf(kids, d->focusId ? GetControl(dialog, d->focusId) : 0);
+  if (key == NavKey::Tab || key == NavKey::ShiftTab) {
+    Tab(dialog, kids, at, key == NavKey::Tab);
+    return 0;
+  }
+  if (at < 0 || !LeavesArrows(Node(kids[at]).kind)) return -1;
+  // Arrows walk the focused control's group, wrapping; an automatic radio button is checked as
+  // the focus reaches it.
+  int first, last;
+  GroupRange(kids, at, first, last);
+  int len = last - first;
+  for (int k = 1; k < len; ++k) {
+    int j = first + (at - first + (key == NavKey::Next ? k : len - k)) % len;
+    if (!TakesFocus(Node(kids[j]))) continue;
+    FocusOn(dialog, kids[j]);
+    if (UiFind(kids[j]) && Node(kids[j]).kind == ControlKind::RadioButton) UserClick(kids[j]);
+    return 0;
+  }
+  return 0;
+}
+
+int UserMnemonicFocus(Window ctl) {
+  UiNode* n = UiFind(ctl);
+  if (!n || !n->isControl || !UiAcceptsInput(n->parent)) return -1;
+  Window dialog = n->parent;
+  std::vector<Window> kids = UiFind(dialog)->children;
+  for (int i = IndexOf(kids, ctl) + 1; i > 0 && i < static_cast<int>(kids.size()); ++i)
+    if (TakesFocus(Node(kids[i]))) {
+      FocusOn(dialog, EnterAt(kids, i));
+      return 0;
+    }
+  return -1;
+}
