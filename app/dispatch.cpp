@@ -147,7 +147,7 @@ void ShellRefreshMainWindow() {
   SetControlText(w, kIdPatchName, CurrentPatch.name);
   SetControlText(w, kIdPatchGroup, CurrentPatch.group);
   SetControlText(w, kIdPatchComment, CurrentPatch.comment);
-  SetControlText(w, kIdFileName, Library.fileName);
+  SetControlText(w, kIdFileName, PathToDisplayText(Library.fileName));
   if (isOpen) {
     SetControlInt(w, kIdGroupCount, LibraryGroupCount());
     SetControlInt(w, kIdProgramCount, LibraryProgramCount());

@@ -1,16 +1,15 @@
 // The settings file: fifteen signed 16-bit numbers read once at start-up, written at shutdown.
 #include "app/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "library/filecmds.h"
 #include "link/port.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -22,6 +21,7 @@ int16_t MidiOutputDevice = 0;
 
 namespace {
 constexpr const char* kSettingsFileName = "05RA.INI";
+constexpr const char* kStateFileName = "quavelle.conf";  // beside it: what 05RA.INI has no number for
 bool g_writeFailureShown = false;  // a settings file that cannot be written is reported once per run
 
 // Reads one signed decimal number at pos, after whitespace, into value. False when the text there is
@@ -81,6 +81,7 @@ void ResetSettings() {
   Settings = kDefaultSettings;
   MidiInputDevice = 0;
   MidiOutputDevice = 0;
+  FileDialogFolder.clear();
   g_writeFailureShown = false;
 }
 
@@ -93,6 +94,7 @@ int ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 void ReadSettings() {
+  ReadProgramState();
   std::string text;
   if (ReadWholeFile(SettingsFilePath(), text) < 0) {
     WriteSettings();
@@ -105,33 +107,56 @@ void ReadSettings() {
 
 int WriteSettings() {
   std::string path = SettingsFilePath();
-  if (path.empty()) return ReportWriteFailure(path);
+  if (path.empty() || WriteSmallFile(path, FormatSettings(Settings)) != 0) return ReportWriteFailure(path);
+  return WriteProgramState();
+}
 
-  // A settings file that is a symbolic link to a file (kept with the user's other dotfiles) is
-  // written where it points, and stays a link; a link to anything else is replaced by a file.
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    if (char* target = realpath(path.c_str(), nullptr)) {
-      path = target;
-      std::free(target);
-    }
-  // The new content goes to a temporary file first, so the old file is replaced whole or not at all.
-  // The temporary is made new (O_EXCL), so nothing left at its name is ever opened or written.
-  std::string temp = path + ".new";
-  unlink(temp.c_str());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  std::FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (!f) {
-    if (fd >= 0) close(fd);
-    return ReportWriteFailure(path);
+// --- The program's own state beyond the fifteen numbers
+
+namespace {
+// One "key=value" line per value; unknown keys are skipped, so older and newer versions share it.
+struct StateValue {
+  const char* key;
+  std::string* value;
+};
+const StateValue kStateValues[] = {
+    {"folder", &FileDialogFolder},  // where the file dialogs open
+};
+}  // namespace
+
+std::string ProgramStatePath() {
+  std::string path = SettingsFilePath();
+  return path.empty() ? path : path.substr(0, path.rfind('/') + 1) + kStateFileName;
+}
+
+std::string FormatProgramState() {
+  std::string text;
+  for (const StateValue& v : kStateValues)
+    if (v.value->find('\n') == std::string::npos) text += std::string(v.key) + "=" + *v.value + "\n";
+  return text;
+}
+
+void ParseProgramState(const std::string& text) {
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    for (const StateValue& v : kStateValues)
+      if (line.compare(0, eq, v.key) == 0 && std::strlen(v.key) == eq) *v.value = line.substr(eq + 1);
   }
-  std::string text = FormatSettings(Settings);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;  // on disk before it replaces the old file
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return ReportWriteFailure(path);
-  }
+}
+
+void ReadProgramState() {
+  std::string text;
+  if (ReadWholeFile(ProgramStatePath(), text) == 0) ParseProgramState(text);
+}
+
+int WriteProgramState() {
+  std::string path = ProgramStatePath();
+  if (path.empty() || WriteSmallFile(path, FormatProgramState()) != 0) return ReportWriteFailure(path);
   return 0;
 }

@@ -41,8 +41,17 @@ extern int16_t MidiOutputDevice;              // chosen MIDI output device, -1 n
 // --- The file
 std::string SettingsFilePath();             // full path of the settings file, recomputed on every call
 void ReadSettings();                        // reads the file; writes it with the current values when it cannot be opened
-int WriteSettings();                        // writes the file whole (temporary file and rename); 0, or -1 after one report
+int WriteSettings();                        // writes the file whole (temporary file and rename), then the program's own state; 0, or -1 after one report
 void ResetSettings();                       // back to the defaults, the MIDI devices to 0 and failures unreported (start-up, tests)
+
+// --- The program's own state beyond the fifteen numbers: "quavelle.conf" beside 05RA.INI
+// ("key=value" lines; today the folder the file dialogs open in). Read by ReadSettings, written by
+// WriteSettings, so 05RA.INI keeps its format.
+std::string ProgramStatePath();             // full path of that file, "" when there is no settings directory
+void ReadProgramState();                    // takes the values it knows from the file; a missing file changes nothing
+int WriteProgramState();                    // writes the file whole; 0, or -1 after one report
+std::string FormatProgramState();           // the file's text for the current values
+void ParseProgramState(const std::string& text);  // takes the values it knows from text
 
 // --- Reading a small file whole
 int ReadWholeFile(const std::string& path, std::string& text);  // 0 with its bytes (at most the first 1 MiB of a regular file), -1 when it cannot be opened or read

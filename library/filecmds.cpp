@@ -36,11 +36,18 @@ int WriteLibraryTo(Window owner, const std::string& path) {
 }
 }  // namespace
 
+std::string FileDialogFolder;
+
 int AskFileName(Window owner, std::string& path, bool save, FileKind kind) {
   const FileKindRow& row = kFileKinds[int(kind)];
-  FileDialogSpec desc{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save};
+  FileDialogSpec desc{save ? row.saveTitle : row.openTitle, row.filters, row.filterCount, row.defaultExt, save,
+                      FileDialogFolder.empty() ? nullptr : FileDialogFolder.c_str()};
   path.clear();
-  if (ChooseFile(owner, desc, path) == kFileChosen && !path.empty()) return kFileChosen;
+  if (ChooseFile(owner, desc, path) == kFileChosen && !path.empty()) {
+    std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) FileDialogFolder = path.substr(0, slash == 0 ? 1 : slash);
+    return kFileChosen;
+  }
   path.clear();
   return kFileCancelled;
 }

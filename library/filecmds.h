@@ -13,9 +13,13 @@ enum class FileKind : int { Library = 0, KorgX3 = 1, Text = 2 };
 // Results of AskFileName, as of ChooseFile.
 enum : int { kFileChosen = 0, kFileCancelled = 1 };
 
-// Asks for a file of that kind in a file dialog over owner; kFileChosen with the full path in
-// path, kFileCancelled when cancelled (path then empty).
+// Asks for a file of that kind in a file dialog over owner, opened in FileDialogFolder; kFileChosen
+// with the full path in path (and its folder kept in FileDialogFolder), kFileCancelled when
+// cancelled (path then empty).
 int AskFileName(Window owner, std::string& path, bool save, FileKind kind);
+// The folder the file dialogs open in: the one last chosen from (kept across runs by the shell);
+// empty = the dialog's own choice.
+extern std::string FileDialogFolder;
 
 // New: after the changed-library question, an empty library without a name; 1 done, 0 cancelled.
 int NewLibrary(Window owner);

@@ -26,6 +26,7 @@
 #include "library/libfile.h"
 #include "library/model.h"
 #include "platform/msgbox.h"
+#include "platform/ui.h"
 #include "platform/system.h"
 
 namespace {
@@ -356,7 +357,7 @@ int KeepOldFile(SaveTarget& t, std::string& second) {
 
 int NotSaved(Window owner, const std::string& path, int reason, bool existed) {
   ShowMessageBox(owner,
-                 "The file '" + path + "' could not be saved: " + FileReasonText(reason) + ".\n" +
+                 "The file '" + PathToDisplayText(path) + "' could not be saved: " + FileReasonText(reason) + ".\n" +
                      (existed ? "The file on disk and its backup were left as they were."
                               : "No file was written."),
                  std::string(kProgramTitle) + " - Save File", MB_OK | MB_ICONEXCLAMATION);
@@ -365,8 +366,9 @@ int NotSaved(Window owner, const std::string& path, int reason, bool existed) {
 
 void BackupNotKept(Window owner, const std::string& path, const std::string& backup, int reason) {
   ShowMessageBox(owner,
-                 "The file '" + path + "' was saved, but its previous version could not be kept as the backup '" +
-                     backup + "': " + FileReasonText(reason) + ".",
+                 "The file '" + PathToDisplayText(path) +
+                     "' was saved, but its previous version could not be kept as the backup '" +
+                     PathToDisplayText(backup) + "': " + FileReasonText(reason) + ".",
                  std::string(kProgramTitle) + " - Save File", MB_OK | MB_ICONEXCLAMATION);
 }
 

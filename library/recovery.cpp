@@ -87,19 +87,6 @@ bool Parse(const std::string& text, State& s) {
   return true;
 }
 
-// Written whole to a temporary file, synced, then renamed over the old one.
-int WriteText(const std::string& path, const std::string& text) {
-  std::string temp = path + ".new";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return -1;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return 0;
-  std::remove(temp.c_str());
-  return -1;
-}
-
 int ReadText(const std::string& path, std::string& text) {
   int reason = 0;
   return ReadRegularFile(path, kStateLimit, text, &reason) == kFileWhole ? 0 : -1;
@@ -123,7 +110,7 @@ int WriteRecovery() {
   // The library file first: a state file is only ever beside the library it describes.
   if (s.library && SaveLibraryFile(0, libraryPath, libraryPath) < 0) return -1;
   if (!s.library) std::remove(libraryPath.c_str());
-  return WriteText(statePath, Format(s));
+  return WriteSmallFile(statePath, Format(s)) == 0 ? 0 : -1;
 }
 
 bool RecoveryWaiting() {

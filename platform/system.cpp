@@ -154,3 +154,29 @@ std::string FileReasonText(int reason) {
     default: return reason > 0 ? std::strerror(reason) : "Unknown reason";
   }
 }
+
+int WriteSmallFile(const std::string& path, const std::string& text) {
+  std::string target = path;
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  // Made new (O_EXCL), so nothing left at the temporary's name is ever opened or written through.
+  std::string temp = target + ".new";
+  unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  int error = 0;
+  for (std::size_t done = 0; done < text.size() && !error;) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR) error = errno;
+  }
+  if (!error && fsync(fd) != 0) error = errno;  // on disk before it replaces the old file
+  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) unlink(temp.c_str());
+  return error;
+}

@@ -38,3 +38,9 @@ int OpenRegularFile(const std::string& path, int* reason);
 int ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string& text, int* reason);
 // A reason for a message box: the system's text of an errno value, or ours of a named reason.
 std::string FileReasonText(int reason);
+
+// --- Small files the program writes for itself (settings, its own state, the recovery notes)
+// Replaces path's content whole or not at all: the text goes to a new temporary file beside it,
+// synced, then renamed over it. A path that is a symbolic link to a regular file is written where
+// it points and stays a link. 0, or the errno value of the step that failed (nothing changed).
+int WriteSmallFile(const std::string& path, const std::string& text);

@@ -664,6 +664,43 @@ TEST_F(AppTest, SaveAsNamesTheLibraryOnlyWhenWritten) {
   EXPECT_TRUE(std::filesystem::exists(root + "/a.5r!"));
 }
 
+// The file dialogs opened wherever the desktop chose, every time and in every run.
+TEST_F(AppTest, FileDialogsOpenInTheFolderLastUsedAlsoAfterARestart) {
+  StartWithChangedLibrary();
+  std::filesystem::create_directories(root + "/sounds");
+  HeadlessAnswerFile(root + "/sounds/a.5RW");
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
+  HeadlessCancelFile();
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
+  ASSERT_EQ(HeadlessFileDialogFolders().size(), 2u);
+  EXPECT_EQ(HeadlessFileDialogFolders()[0], "");  // nothing chosen yet: the dialog's own choice
+  EXPECT_EQ(HeadlessFileDialogFolders()[1], root + "/sounds");
+  DestroyAllWindows();
+  StopShell();
+  EXPECT_EQ(ReadFile(root + "/config/quavelle/quavelle.conf"), "folder=" + root + "/sounds\n");
+  EXPECT_EQ(ParseSettings(ReadFile(SettingsFile()), Settings), kSettingCount);  // 05RA.INI keeps its numbers
+  ResetSettings();
+  InitHeadlessPlatform();
+  Library.isChanged = false;
+  HeadlessOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
+  ASSERT_EQ(StartShell(), 0);
+  HeadlessCancelFile();
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
+  ASSERT_EQ(HeadlessFileDialogFolders().size(), 1u);
+  EXPECT_EQ(HeadlessFileDialogFolders()[0], root + "/sounds");
+}
+
+// "Klänge.5RW" showed as "KlÃ¤nge.5RW": the path's own bytes are kept, and shown decoded.
+TEST_F(AppTest, AFileNameWithAccentsIsKeptAsItsBytesAndShownAsWritten) {
+  StartWithChangedLibrary();
+  std::string path = root + "/Kl\xC3\xA4nge.5RW";  // UTF-8, as the file system has it
+  HeadlessAnswerFile(path);
+  HeadlessChooseMenu(MainWindow, kMenuSaveAs);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(Library.fileName, path);
+  EXPECT_EQ(Text(MainWindow, kIdFileName), root + "/Kl\xE4nge.5RW");  // the program's 8-bit text
+}
+
 // --- Manuals
 
 TEST_F(AppTest, ManualsOpenInTheViewer) {
