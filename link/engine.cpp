@@ -227,7 +227,7 @@ int RunAttempts(const SysexScript* script, unsigned char* buffer, int bufferSize
     // A repetition needs its count and the operation's budget to hold another whole attempt.
     int* count = r == kOverrun || r == kHeadMismatch ? &overruns : r != kNoReply ? &dataErrors : nullptr;
     int limit = count == &overruns ? kOverrunRepeats : kDataRepeats;
-    if (count && *count < limit && BudgetHoldsAnotherAttempt()) {
+    if (count && *count < limit) {
       ++*count;
       DrainInput();
       if (BudgetHoldsAnotherAttempt()) continue;

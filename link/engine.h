@@ -27,8 +27,9 @@
 // a bank select, one parameter change): the scripts and pauses run between BeginOperation and
 // EndOperation; a script run outside one is an operation of its own. From its start to its
 // Retry/Cancel box an operation takes at most kOperationBudgetTicks (six time-outs, about 6 s)
-// whatever the line does: silent repetitions stop when less than a time-out is left, and every
-// wait, DrainInput's included, ends with the budget. Retry gives a new budget.
+// whatever the line does: every wait, DrainInput's included, ends with the budget, and a silent
+// repetition runs only while the budget still holds a whole time-out after its drain. Retry
+// gives a new budget.
 //
 // A lost port (its device went away, link/port.h). The first script of an operation that finds
 // the port lost shows a box naming the device, with Retry and Cancel. Retry opens it again and,
@@ -106,7 +107,8 @@ void BeginOperation(int kind);
 void EndOperation();
 
 // --- Exchanges
-// One attempt: the length of the data field (or its unpacked length), or a negative result above.
+// One attempt: the length of the data field (or its unpacked length), or a negative result above
+// (kCancelled or kPortLost at once when its operation has already ended at a lost port).
 int RunScriptOnce(const SysexScript* script, unsigned char* buffer, int bufferSize);
 // Attempts with silent repetitions, then Retry/Cancel boxes; the success result, or kCancelled,
 // kExchangeBusy, kBufferTooSmall (nothing sent) or kPortLost.

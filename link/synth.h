@@ -46,7 +46,7 @@ extern int SynthRomVersion;       // first software-revision byte
 extern int SynthSoftwareVersion;  // third software-revision byte
 
 // --- Identity
-// (revision byte 3 << 8) | revision byte 1 of a 05R/W's identity reply, or kNoSynthesizer.
+// (revision byte 3 << 8) | revision byte 1 of a 05R/W's identity reply; kNoSynthesizer, or kExchangeBusy.
 int QuerySynthIdentity();
 // Runs the identity query and sets SynthRomVersion and SynthSoftwareVersion.
 void QuerySynthVersions();

@@ -9,6 +9,7 @@
 //   clock.Do(40, [] { ... });                  // something else happens at tick 40
 //   RunScriptOnce(...);
 //   EXPECT_EQ(clock.Elapsed(), 18u);
+//   TimedBoxes boxes(clock, {IDRETRY, IDCANCEL});  // when each box came, and what it said
 // When the engine waits, the clock jumps to the next event that falls within the wait (sending
 // its bytes and waiting until the port has them) or else to the end of the wait. So time-outs
 // come out exact in ticks and take no wall time. The count starts just below 2^32, so every
@@ -20,12 +21,16 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <algorithm>
 #include <map>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "link/engine.h"
 #include "link/port.h"
+#include "platform/msgbox.h"
 #include "tests/link/pty_peer.h"
 
 class TestClock {
@@ -128,4 +133,23 @@ class TestClock {
   std::uint32_t period_ = 0;
   std::uint32_t nextEvery_ = 0;
   std::uint8_t everyByte_ = 0;
+};
+
+// Records the tick (TestClock::Elapsed) and text of every message box and answers them in turn
+// (the last answer for all later boxes), for as long as it lives.
+class TimedBoxes {
+ public:
+  TimedBoxes(const TestClock& clock, std::vector<int> answers) {
+    SetMessageBoxHandler([this, &clock, answers](Window, const std::string& text, const std::string&, unsigned) {
+      at.push_back(clock.Elapsed());
+      texts.push_back(text);
+      return answers[std::min(at.size(), answers.size()) - 1];
+    });
+  }
+  ~TimedBoxes() { SetMessageBoxHandler(nullptr); }
+  TimedBoxes(const TimedBoxes&) = delete;
+  TimedBoxes& operator=(const TimedBoxes&) = delete;
+
+  std::vector<std::uint32_t> at;
+  std::vector<std::string> texts;
 };

@@ -239,7 +239,7 @@ TEST_F(Timed, EveryTimeoutInTicks) {
       {"one that starts at 19 is not", kAwaitThree, {{19, kGood}}, 0, kNoReply, 18},
       {"a stray byte restarts the head's time-out", kAwaitThree, {{10, {0x55}}, {28, kGood}}, 0, 3, 28},
       {"for 18 ticks from that byte", kAwaitThree, {{10, {0x55}}, {29, kGood}}, 0, kHeadMismatch, 28},
-      {"stray bytes without end: the head's limit", kAwaitThree, {}, 5, kHeadMismatch, kHeadLimitTicks},
+      {"stray bytes without end: the head's limit", kAwaitThree, {}, 5, kHeadMismatch, 36},
       {"each data byte has 18 ticks of its own", kAwaitThree,
        {{1, kHead}, {19, {1}}, {37, {2}}, {55, {3, 0xF7}}}, 0, 3, 55},
       {"a data byte 19 ticks after the one before", kAwaitThree, {{1, kHead}, {19, {1}}, {38, {2}}}, 0,
@@ -248,8 +248,7 @@ TEST_F(Timed, EveryTimeoutInTicks) {
        19},
       {"a tail byte 19 ticks after the field", kAwaitTwoTail, {{1, Cat(kHead, {1})}, {10, {0x21}}, {20, {0xF7}}}, 0,
        kTailTimeout, 19},
-      {"the budget ends a field that never stops trickling", kAwaitTen, slowField, 0, kDataTimeout,
-       kOperationBudgetTicks},
+      {"the budget ends a field that never stops trickling", kAwaitTen, slowField, 0, kDataTimeout, 108},
   };
   for (const Case& c : cases) {
     TestClock clock(peer);
@@ -269,10 +268,10 @@ TEST_F(Timed, PausesAndDrains) {
     std::uint32_t every;
     std::uint32_t ends;
   } cases[] = {
-      {"quiet line: one pause", {}, 0, kPauseTicks},
+      {"quiet line: one pause", {}, 0, 2},
       {"bytes at 1 and 3: quiet from 4 to 6", {1, 3}, 0, 6},
       {"a byte at 2 is inside the first pause", {2}, 0, 4},
-      {"a line that never falls quiet", {}, 2, kDrainLimitTicks},
+      {"a line that never falls quiet", {}, 2, 18},
   };
   for (const Case& c : cases) {
     TestClock clock(peer);
@@ -283,7 +282,7 @@ TEST_F(Timed, PausesAndDrains) {
   }
   TestClock clock(peer);
   ShortPause();
-  EXPECT_EQ(clock.Elapsed(), kPauseTicks);
+  EXPECT_EQ(clock.Elapsed(), 2u);
 }
 
 // A drain inside an operation stops where the operation's budget ends.
@@ -294,7 +293,7 @@ TEST_F(Timed, DrainEndsWithTheBudget) {
   for (int i = 0; i < 50; ++i) ShortPause();  // 100 ticks
   DrainInput();
   EndOperation();
-  EXPECT_EQ(clock.Elapsed(), kOperationBudgetTicks);
+  EXPECT_EQ(clock.Elapsed(), 108u);  // six time-outs from the operation's start
 }
 
 // A line chattering a clock byte used to keep an exchange going for a minute and then blame an
@@ -302,18 +301,13 @@ TEST_F(Timed, DrainEndsWithTheBudget) {
 TEST_F(Timed, ChatteringLineReachesItsBoxWithinTheBudget) {
   TestClock clock(peer);
   clock.Every(1, 0xF8);
-  std::vector<std::uint32_t> boxAt;
-  SetMessageBoxHandler([&](Window, const std::string& text, const std::string&, unsigned) {
-    boxAt.push_back(clock.Elapsed());
-    EXPECT_EQ(text, kStrayBytes);
-    return boxAt.size() == 1 ? IDRETRY : IDCANCEL;
-  });
+  TimedBoxes boxes(clock, {IDRETRY, IDCANCEL});
   unsigned char buffer[4];
   EXPECT_EQ(RunScript(kThree, buffer, sizeof buffer), kCancelled);
-  SetMessageBoxHandler(nullptr);
-  ASSERT_EQ(boxAt.size(), 2u);
-  EXPECT_LE(boxAt[0], kOperationBudgetTicks);
-  EXPECT_LE(boxAt[1] - boxAt[0], kOperationBudgetTicks);
+  EXPECT_EQ(boxes.texts, (std::vector<std::string>{kStrayBytes, kStrayBytes}));
+  ASSERT_EQ(boxes.at.size(), 2u);
+  EXPECT_LE(boxes.at[0], 108u);
+  EXPECT_LE(boxes.at[1] - boxes.at[0], 108u);
   EXPECT_TRUE(WaitUntil([&] { return peer.Requests() >= 4; }));  // repeated silently before each box
 }
 

@@ -385,18 +385,13 @@ TEST(SynthOnTestClock, ChatteringLineFetchWithinTheBudget) {
   ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
   TestClock clock(peer);
   clock.Every(1, 0xF8);
-  std::vector<std::uint32_t> boxAt;
-  SetMessageBoxHandler([&](Window, const std::string& text, const std::string&, unsigned) {
-    boxAt.push_back(clock.Elapsed());
-    EXPECT_EQ(text, kStrayBytes);
-    return IDCANCEL;
-  });
+  TimedBoxes boxes(clock, {IDCANCEL});
   unsigned char buffer[kProgramBufferBytes];
   EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kCancelled);
-  SetMessageBoxHandler(nullptr);
-  ASSERT_EQ(boxAt.size(), 1u);
-  EXPECT_LE(boxAt[0], kOperationBudgetTicks);
-  EXPECT_EQ(clock.Elapsed(), boxAt[0]);  // the steps after Cancel wait no longer
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{kStrayBytes});
+  ASSERT_EQ(boxes.at.size(), 1u);
+  EXPECT_LE(boxes.at[0], 108u);  // six time-outs of 18 ticks
+  EXPECT_EQ(clock.Elapsed(), boxes.at[0]);  // the steps after Cancel wait no longer
   Bytes play = {0xF0, 0x42, 0x30, 0x36, 0x4E, 0x02, 0x00, 0xF7};
   EXPECT_TRUE(WaitUntil([&] {
     Bytes got = peer.Received();
