@@ -1,4 +1,5 @@
-// The byte link: transport switch, serial framing, active-sensing filter and a small input buffer.
+// The byte link: transport switch, serial framing, active-sensing filter, a small input buffer
+// and the loss of a port whose device went away.
 #include "link/port.h"
 
 #include <cerrno>
@@ -21,8 +22,13 @@ constexpr int kEscape = 0xF5;
 constexpr int kFill = 0xFF;
 
 int g_transport = kPortNone;
+int g_inputDevice = 0;  // the MIDI devices of the last open, for ReopenSynthPort
+int g_outputDevice = 0;
 int g_serial = -1;  // platform serial handle, negative when no serial port is open
 int g_openError = 0;  // errno of the last failed serial open
+bool g_lost = false;  // the serial port's device went away and the port has not been opened since
+int g_losses = 0;     // losses so far; the current one's number while g_lost
+int g_testErrors = 0;  // error bits SynthPortError adds (tests)
 
 // Bytes read from the device and not yet taken; one device read may bring several.
 unsigned char g_input[256];
@@ -30,6 +36,21 @@ int g_inputHead = 0;
 int g_inputTail = 0;
 
 bool UsingMidiDriver() { return g_transport == kPortMidiDriver; }
+
+void CloseSerial() {
+  SerialClose(g_serial);
+  g_serial = -1;
+  g_inputHead = g_inputTail = 0;
+}
+
+// A port whose device went away is closed at once: the node is then free for the adapter's return.
+bool NoteLoss() {
+  if (g_serial < 0 || !SerialBroken(g_serial)) return false;
+  CloseSerial();
+  g_lost = true;
+  ++g_losses;
+  return true;
+}
 
 }  // namespace
 
@@ -43,12 +64,17 @@ const char* SynthPortDevice(int port) {
 
 int SynthPortOpenError() { return g_openError; }
 
+int SynthPortLost() { return g_lost ? g_losses : 0; }
+
+int SynthPortInUse() { return g_transport; }
+
 int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   // A serial port still open would hold its lock against this very open.
-  SerialClose(g_serial);
-  g_serial = -1;
-  g_inputHead = g_inputTail = 0;
+  CloseSerial();
+  g_lost = false;
   g_transport = port;
+  g_inputDevice = inputDevice;
+  g_outputDevice = outputDevice;
   g_openError = 0;
   if (port == kPortMidiDriver) {
     OpenMidiDriver(inputDevice, outputDevice);  // reports its own failures
@@ -56,7 +82,7 @@ int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   }
   if (port < kPortCom1 || port > kPortCom4) {
     g_openError = ENODEV;
-    return -1;
+    return kPortFailed;
   }
   int error = 0;
   int handle = SerialOpen(SynthPortDevice(port), &error);
@@ -66,19 +92,25 @@ int OpenSynthPort(int port, int inputDevice, int outputDevice) {
     std::snprintf(text, sizeof text, "Error detected in %s.\nError value: %d", "SetCommState", error);
     ShowMessageBox(0, text, "Quavelle - MIDI interface", MB_OK | MB_ICONSTOP);
   }
-  if (handle < 0) return -1;
+  if (handle < 0) return kPortFailed;
   g_serial = handle;
   return 0;
 }
 
+int ReopenSynthPort() {
+  bool lost = g_lost;
+  int r = OpenSynthPort(g_transport, g_inputDevice, g_outputDevice);
+  if (r < 0) g_lost = lost;  // still gone: later writes keep failing at once
+  return r;
+}
+
 void CloseSynthPort() {
+  g_lost = false;
   if (UsingMidiDriver()) {
     CloseMidiDriver();
     return;
   }
-  SerialClose(g_serial);
-  g_serial = -1;
-  g_inputHead = g_inputTail = 0;
+  CloseSerial();
 }
 
 int FrameSerialByte(int byte, int* counter, unsigned char out[3]) {
@@ -99,8 +131,11 @@ int SynthWriteByte(int byte) {
   }
   unsigned char line[3];
   int n = FrameSerialByte(byte & 0xFF, &ByteCounter, line);
+  if (g_lost) return kPortFailed;
   if (g_serial < 0) return 0;
-  return SerialWrite(g_serial, line, n, kWriteTimeoutMs) < 0 ? -1 : 0;
+  if (SerialWrite(g_serial, line, n, kWriteTimeoutMs) >= 0) return 0;
+  NoteLoss();  // a failed write marks the port broken
+  return kPortFailed;
 }
 
 int SynthReadByte() {
@@ -109,6 +144,7 @@ int SynthReadByte() {
   for (;;) {
     if (g_inputHead == g_inputTail) {
       int n = SerialRead(g_serial, g_input, sizeof g_input);
+      if (n < 0) NoteLoss();
       if (n <= 0) return -1;
       g_inputHead = 0;
       g_inputTail = n;
@@ -130,16 +166,21 @@ void FlushInput() {
 }
 
 int SynthPortError() {
-  if (UsingMidiDriver() || g_serial < 0) return 0;
-  return static_cast<int>(SerialTakeErrors(g_serial));
+  if (UsingMidiDriver() || g_serial < 0) return g_testErrors;
+  return static_cast<int>(SerialTakeErrors(g_serial)) | g_testErrors;
 }
 
 int SynthWaitInput(int timeoutMs) {
   if (UsingMidiDriver()) return MidiWaitInput(timeoutMs);
   if (g_inputHead != g_inputTail) return 1;
+  if (g_lost) return -1;
   if (g_serial < 0) {
     if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
     return 0;
   }
-  return SerialWaitReadable(g_serial, timeoutMs);
+  int r = SerialWaitReadable(g_serial, timeoutMs);
+  if (r < 0) NoteLoss();
+  return r;
 }
+
+void SetSynthPortErrorsForTest(int bits) { g_testErrors = bits; }

@@ -1,6 +1,8 @@
 // The synthesizer operations and the scripts they run.
 #include "link/synth.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "link/engine.h"
@@ -12,25 +14,38 @@ int SynthSoftwareVersion = 0;
 
 namespace {
 
-constexpr SysexScript kEnd = 0xFF;
+constexpr SysexScript E = kScriptEnd;
+constexpr SysexScript kPlaceholder = 0xF7;  // what a placeholder byte holds until a run's copy is patched
 
-// The scripts, in the engine's format: request, FF, reply head, FF, data length (low, high),
-// packed flag, reply tail, FF. Bytes marked "placeholder" are overwritten before every run.
-SysexScript g_identityRequest[] = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7, kEnd,
-                                   0xF0, 0x7E, 0x00, 0x06, 0x02, kEnd, 9, 0, 0, 0xF7, kEnd};
-SysexScript g_modeChange[] = {0xF0, 0x42, 0x30, 0x36, 0x4E, 0xF7 /* placeholder: mode */, 0x00, 0xF7, kEnd,
-                              kEnd, 0, 0, 0, kEnd};
-SysexScript g_dumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, kEnd,
-                               0xF0, 0x42, 0x30, 0x36, 0x40, kEnd, kPackedProgramBytes, 0, 1, 0xF7, kEnd};
-SysexScript g_dumpHeader[] = {0xF0, 0x42, 0x30, 0x36, 0x40, kEnd, kEnd, 0, 0, 0, kEnd};
-SysexScript g_loadAck[] = {kEnd, 0xF0, 0x42, 0x30, 0x36, kEnd, 1, 0, 0, 0xF7, kEnd};
-SysexScript g_writeRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0xF7 /* placeholder: slot */, 0xF7, kEnd,
-                                0xF0, 0x42, 0x30, 0x36, kEnd, 1, 0, 0, 0xF7, kEnd};
-SysexScript g_parameterChange[] = {0xF0, 0x42, 0x30, 0x36, 0x41, 0, 0, 0, 0 /* placeholders: number, value */,
-                                   0xF7, kEnd, kEnd, 0, 0, 0, kEnd};
+// The scripts, in the engine's format, one per line: request, E; reply head, E; data length (low,
+// high); packed flag; reply tail, E. Placeholder bytes (named below) are replaced in a copy of
+// the script before each run; the scripts themselves never change.
+constexpr SysexScript kIdentityRequest[] = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7, E,
+                                            0xF0, 0x7E, 0x00, 0x06, 0x02, E, 9, 0, 0, 0xF7, E};
+constexpr SysexScript kModeChange[] = {0xF0, 0x42, 0x30, 0x36, 0x4E, kPlaceholder, 0x00, 0xF7, E, E, 0, 0, 0, E};
+constexpr SysexScript kDumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, E,
+                                        0xF0, 0x42, 0x30, 0x36, 0x40, E, kPackedProgramBytes, 0, 1, 0xF7, E};
+constexpr SysexScript kDumpHeader[] = {0xF0, 0x42, 0x30, 0x36, 0x40, E, E, 0, 0, 0, E};
+constexpr SysexScript kLoadAck[] = {E, 0xF0, 0x42, 0x30, 0x36, E, 1, 0, 0, 0xF7, E};
+constexpr SysexScript kWriteRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, kPlaceholder, 0xF7, E,
+                                         0xF0, 0x42, 0x30, 0x36, E, 1, 0, 0, 0xF7, E};
+constexpr SysexScript kParameterChange[] = {0xF0, 0x42, 0x30, 0x36, 0x41, 0x00, 0x00, 0x00, 0x00, 0xF7, E,
+                                            E, 0, 0, 0, E};
+// Channel messages on channel 1, sent as scripts so that they fail like every other step.
+constexpr SysexScript kBankSelectA[] = {0xB0, 0x00, 0x00, 0xB0, 0x20, 0x00, E, E, 0, 0, 0, E};
+constexpr SysexScript kBankSelectGM[] = {0xB0, 0x00, 0x38, 0xB0, 0x20, 0x00, E, E, 0, 0, 0, E};
+constexpr SysexScript kProgramChange[] = {0xC0, 0x00, E, E, 0, 0, 0, E};
+
+// Placeholder positions, counted from the first request byte.
 constexpr int kModePosition = 5;
 constexpr int kSlotPosition = 6;
-constexpr int kParameterPosition = 5;
+constexpr int kParameterPosition = 5;  // parameter low, parameter high, value low, value high
+constexpr int kProgramPosition = 1;
+static_assert(kModeChange[kModePosition] == kPlaceholder && kWriteRequest[kSlotPosition] == kPlaceholder);
+static_assert(kParameterChange[kParameterPosition + 4] == 0xF7 && kProgramChange[kProgramPosition + 1] == E);
+static_assert(kDumpRequest[13] == kPackedProgramBytes && kDumpRequest[15] == 1);
+// A whole packed program unpacks to exactly one ProgramData.
+static_assert(kPackedProgramBytes - (kPackedProgramBytes + 7) / 8 == kProgramBytes);
 
 // Identity reply: manufacturer Korg, family 05R/W.
 constexpr int kIdentityBytes = 9;
@@ -39,15 +54,29 @@ constexpr unsigned char kFamily05RW = 0x36;
 
 // Acknowledgement codes of the load acknowledgement and the write reply.
 constexpr unsigned char kWriteDone = 0x21;
-constexpr unsigned char kWriteProtected = 0x22;
+constexpr unsigned char kWriteProtectedCode = 0x22;
 constexpr unsigned char kLoadDone = 0x23;
-constexpr unsigned char kLoadError = 0x24;
+constexpr unsigned char kLoadErrorCode = 0x24;
+
+constexpr unsigned char kEndOfExclusive = 0xF7;
 
 // Receives the identity reply; the send-only runs are handed it too.
 unsigned char g_reply[10];
 
-void SendBytes(std::initializer_list<int> bytes) {
-  for (int b : bytes) SynthWriteByte(b);
+// One engine operation for the lifetime of the object.
+struct Operation {
+  explicit Operation(int kind) { BeginOperation(kind); }
+  ~Operation() { EndOperation(); }
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+};
+
+// A script's copy for one run, to patch its placeholders in.
+template <std::size_t N>
+std::array<SysexScript, N> CopyOf(const SysexScript (&script)[N]) {
+  std::array<SysexScript, N> copy;
+  std::copy(script, script + N, copy.begin());
+  return copy;
 }
 
 // The image of a name and parameter block as the synthesizer takes it.
@@ -59,20 +88,28 @@ ProgramData BuildImage(std::string_view name, const std::uint8_t* params) {
   return image;
 }
 
-// The dump that SendProgramData and WriteProgram share: header, packed image, end of exclusive.
+// The dump that SendProgramData and WriteProgram share: header, packed image and end of
+// exclusive, as one send-only script, so a Retry sends the whole message again.
 void SendDump(const ProgramData& image) {
+  constexpr int kHeaderBytes = 5;
+  static_assert(kDumpHeader[kHeaderBytes] == E);
+  std::array<SysexScript, sizeof kDumpHeader + kPackedProgramBytes + 1> script;
+  SysexScript* p = std::copy(kDumpHeader, kDumpHeader + kHeaderBytes, script.begin());
+  p += PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&image), p);
+  *p++ = kEndOfExclusive;
+  std::copy(kDumpHeader + kHeaderBytes, kDumpHeader + sizeof kDumpHeader, p);
   SetSynthMode(kModePlay);
   ShortPause();
-  RunScript(g_dumpHeader, nullptr, 0);
-  PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&image));
-  SynthWriteByte(0xF7);
+  RunScript(script.data(), nullptr, 0);
 }
 
 }  // namespace
 
 int QuerySynthIdentity() {
-  int r = RunScript(g_identityRequest, g_reply, sizeof g_reply);
-  if (r != kIdentityBytes || g_reply[0] != kKorg || g_reply[1] != kFamily05RW) return -1;
+  if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationAwaitsReply);
+  int r = RunScript(kIdentityRequest, g_reply, sizeof g_reply);
+  if (r != kIdentityBytes || g_reply[0] != kKorg || g_reply[1] != kFamily05RW) return kNoSynthesizer;
   return g_reply[7] << 8 | g_reply[5];
 }
 
@@ -84,71 +121,79 @@ void QuerySynthVersions() {
 
 int SetSynthMode(int mode) {
   if (ExchangeBusy()) return kExchangeBusy;
-  g_modeChange[kModePosition] = static_cast<SysexScript>(mode & 0x7F);
-  return RunScript(g_modeChange, g_reply, sizeof g_reply);
+  auto script = CopyOf(kModeChange);
+  script[kModePosition] = static_cast<SysexScript>(mode & 0x7F);
+  return RunScript(script.data(), g_reply, sizeof g_reply);
 }
 
 int SelectBankA() {
   if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationSends);
   SetSynthMode(kModePlay);
-  SendBytes({0xB0, 0x00, 0x00, 0xB0, 0x20, 0x00});
-  return 0;
+  return RunScript(kBankSelectA, g_reply, sizeof g_reply);
 }
 
 int SelectBankGM() {
   if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationSends);
   SetSynthMode(kModePlay);
-  SendBytes({0xB0, 0x00, 0x38, 0xB0, 0x20, 0x00});
-  return 0;
+  return RunScript(kBankSelectGM, g_reply, sizeof g_reply);
 }
 
 int SendProgramChange(int program) {
   if (ExchangeBusy()) return kExchangeBusy;
-  SendBytes({0xC0, program & 0x7F});
-  return 0;
+  auto script = CopyOf(kProgramChange);
+  script[kProgramPosition] = static_cast<SysexScript>(program & 0x7F);
+  return RunScript(script.data(), g_reply, sizeof g_reply);
 }
 
 int SendParameterChange(int parameter, int value) {
   if (ExchangeBusy()) return kExchangeBusy;
   unsigned bits = static_cast<std::uint16_t>(value);
-  SysexScript* p = g_parameterChange + kParameterPosition;
+  auto script = CopyOf(kParameterChange);
+  SysexScript* p = script.data() + kParameterPosition;
   p[0] = static_cast<SysexScript>(parameter & 0x7F);
   p[1] = static_cast<SysexScript>(parameter >> 7 & 1);
   p[2] = static_cast<SysexScript>(bits & 0x7F);
   p[3] = static_cast<SysexScript>(bits >> 7 & 0x7F);
-  return RunScript(g_parameterChange, g_reply, sizeof g_reply);
+  return RunScript(script.data(), g_reply, sizeof g_reply);
 }
 
 int FetchCurrentProgram(unsigned char* buffer, int size) {
   if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationAwaitsReply);
   SetSynthMode(kModeEdit);
   DrainInput();
-  int r = RunScript(g_dumpRequest, buffer, size);
+  int r = RunScript(kDumpRequest, buffer, size);
   SetSynthMode(kModePlay);
   DrainInput();
-  if (r >= 0 && r != kProgramBytes) r = kBadData;
   return r;
 }
 
 int FetchSynthProgramName(std::string* name) {
   unsigned char buffer[202];
-  if (FetchCurrentProgram(buffer, sizeof buffer) <= 0) return -1;
+  int r = FetchCurrentProgram(buffer, sizeof buffer);
+  if (r == kExchangeBusy) return r;
+  if (r <= 0) return kNoProgram;
   *name = NameFromSynth(buffer);
   return 0;
 }
 
-void PackSevenBit(int count, const unsigned char* bytes) {
+int PackSevenBit(int count, const unsigned char* bytes, unsigned char* out) {
+  int o = 0;
   for (int g = 0; g < count; g += 7) {
     int n = count - g < 7 ? count - g : 7;
     int high = 0;
     for (int i = 0; i < n; ++i) high |= (bytes[g + i] >> 7) << i;
-    SynthWriteByte(high);
-    for (int i = 0; i < n; ++i) SynthWriteByte(bytes[g + i] & 0x7F);
+    out[o++] = static_cast<unsigned char>(high);
+    for (int i = 0; i < n; ++i) out[o++] = bytes[g + i] & 0x7F;
   }
+  return o;
 }
 
 int SendProgramData(const ProgramData& image) {
   if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationSends);
   // The load acknowledgement is not awaited; the next exchange's input flush discards it.
   SendDump(image);
   return SetSynthMode(kModeEdit);
@@ -156,37 +201,41 @@ int SendProgramData(const ProgramData& image) {
 
 int SendPatchToSynth(std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationSends);
   ProgramData image = BuildImage(name, params);
   SetSynthMode(kModePlay);
   return SendProgramData(image);
 }
 
 int WriteProgram(int slot, const ProgramData& image) {
-  if (ExchangeBusy()) return -3;
+  if (ExchangeBusy()) return kExchangeBusy;
   if (slot < 0 || slot >= kPresetSlots) {
     ShowMessageBox(0, "Preset slot out of range.", "", MB_OK | MB_ICONEXCLAMATION);
-    return -3;
+    return kWriteNotDone;
   }
+  Operation op(kOperationAwaitsReply);
   SendDump(image);
   unsigned char ack[4];
-  if (RunScript(g_loadAck, ack, sizeof ack) < 0) return -3;
-  if (ack[0] == kLoadError) return -1;
-  if (ack[0] != kLoadDone) return -10;
-  g_writeRequest[kSlotPosition] = static_cast<SysexScript>(slot);
-  if (RunScript(g_writeRequest, ack, sizeof ack) < 0) return -3;
-  if (ack[0] == kWriteProtected) return -2;
-  return ack[0] == kWriteDone ? 0 : -10;
+  if (RunScript(kLoadAck, ack, sizeof ack) < 0) return kWriteNotDone;
+  if (ack[0] == kLoadErrorCode) return kWriteLoadError;
+  if (ack[0] != kLoadDone) return kWriteUnexpected;
+  auto request = CopyOf(kWriteRequest);
+  request[kSlotPosition] = static_cast<SysexScript>(slot);
+  if (RunScript(request.data(), ack, sizeof ack) < 0) return kWriteNotDone;
+  if (ack[0] == kWriteProtectedCode) return kWriteProtected;
+  return ack[0] == kWriteDone ? 0 : kWriteUnexpected;
 }
 
 int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params) {
-  if (ExchangeBusy()) return -1;
+  if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationAwaitsReply);
   ProgramData image = BuildImage(name, params);
   SetSynthMode(kModePlay);
   int r = WriteProgram(slot, image);
   const char* text = nullptr;
-  if (r == -2) text = "Synthesizer is write protected. Sound is not written.";
-  else if (r == -1) text = "Receiving Load Error message from synth after sending data.";
-  else if (r != 0 && r != -3) text = "Receiving unknown reply message from synth after writing.";
+  if (r == kWriteProtected) text = "Synthesizer is write protected. Sound is not written.";
+  else if (r == kWriteLoadError) text = "Receiving Load Error message from synth after sending data.";
+  else if (r != 0 && r != kWriteNotDone) text = "Receiving unknown reply message from synth after writing.";
   if (text) ShowMessageBox(owner, text, kProgramTitle, MB_OK | MB_ICONEXCLAMATION);
-  return r == 0 ? 0 : -1;
+  return r == 0 ? 0 : kWriteFailed;
 }

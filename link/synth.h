@@ -1,10 +1,17 @@
 // link/synth.h - the operations on the synthesizer: identity and versions, mode, bank and program
 // selection, parameter changes, fetching, sending and writing programs.
 //
-// Each operation is a fixed sequence of script runs (link/engine.h) and raw MIDI bytes on global
-// channel 1. A program image is a ProgramData: 10 name bytes, then the parameter block; on the
-// wire it travels 7-bit packed as 188 bytes. An operation asked for while another
-// exchange is in progress (its box is shown) does nothing and returns kExchangeBusy.
+// Each operation is a fixed sequence of script runs (link/engine.h) on global channel 1, run as
+// one engine operation: the fetch, the write and the identity query of kind
+// kOperationAwaitsReply, the others of kind kOperationSends. So on a lost port an operation ends
+// at its first failure with at most one box, and Cancel there keeps its later steps from running.
+// A program image is a ProgramData: 10 name bytes, then the parameter block; on the wire it
+// travels 7-bit packed as 188 bytes. An operation asked for while another exchange is in
+// progress (its box is shown) sends nothing and returns kExchangeBusy.
+//
+// Results: 0 or a count on success; on failure the engine's RunScript results (kCancelled after
+// a box was answered with Cancel, kPortLost when the port is lost and was already reported,
+// kExchangeBusy), or the names below.
 #pragma once
 
 #include <cstdint>
@@ -22,42 +29,56 @@ inline constexpr int kModePlay = 2;
 inline constexpr int kModeEdit = 3;
 inline constexpr int kPresetSlots = 100;  // A0 to A99
 
+// Results of the operations beyond the engine's.
+enum : int {
+  kNoSynthesizer = -1,       // QuerySynthIdentity: no 05R/W answered
+  kNoProgram = -1,           // FetchSynthProgramName: the fetch failed (its box was shown)
+  kWriteFailed = -1,         // WritePatchToSynth: not written; the reason was shown in a box
+  // WriteProgram:
+  kWriteLoadError = -1,      // the synthesizer refused the dump (load error 0x24)
+  kWriteProtected = -2,      // the synthesizer is write-protected (0x22)
+  kWriteNotDone = -3,        // an exchange ended in a box answered with Cancel, or the slot is not 0 to 99 (boxed)
+  kWriteUnexpected = -10,    // an acknowledgement code other than the ones expected
+};
+
 // Versions from the identity reply: 0 before the query, -1 when no 05R/W answered.
 extern int SynthRomVersion;       // first software-revision byte
 extern int SynthSoftwareVersion;  // third software-revision byte
 
 // --- Identity
-// (revision byte 3 << 8) | revision byte 1 of a 05R/W's identity reply, or -1.
+// (revision byte 3 << 8) | revision byte 1 of a 05R/W's identity reply; kNoSynthesizer, or kExchangeBusy.
 int QuerySynthIdentity();
 // Runs the identity query and sets SynthRomVersion and SynthSoftwareVersion.
 void QuerySynthVersions();
 
 // --- Mode, bank and program
-// Switches the synthesizer to a mode (2 play, 3 edit); the engine's result.
+// Switches the synthesizer to a mode (2 play, 3 edit); 0, or the engine's failure.
 int SetSynthMode(int mode);
-// Play mode, then bank select A (MSB 0, LSB 0); 0, or negative when refused.
+// Play mode, then bank select A (MSB 0, LSB 0); 0, or the engine's failure.
 int SelectBankA();
-// Play mode, then bank select GM (MSB 56, LSB 0); 0, or negative when refused.
+// Play mode, then bank select GM (MSB 56, LSB 0); 0, or the engine's failure.
 int SelectBankGM();
-// Program change 0 to 127 on channel 1; 0, or negative when refused.
+// Program change 0 to 127 on channel 1; 0, or the engine's failure.
 int SendProgramChange(int program);
-// Sends one parameter's value (14-bit two's complement on the wire); the engine's result.
+// Sends one parameter's value (14-bit two's complement on the wire); 0, or the engine's failure.
 int SendParameterChange(int parameter, int value);
 
 // --- Programs
-// Reads the edit buffer into buffer (at least kProgramBufferBytes); 164 and the image at its
-// start, or a negative result (the buffer then holds no program).
+// Reads the edit buffer into buffer (at least kProgramBufferBytes): kProgramBytes and the image
+// at its start, or the engine's failure (the buffer then holds no program). Ends in play mode.
 int FetchCurrentProgram(unsigned char* buffer, int size);
-// The name of the program in the edit buffer, trailing blanks removed; 0, or -1.
+// The name of the program in the edit buffer, trailing blanks removed; 0, kNoProgram or kExchangeBusy.
 int FetchSynthProgramName(std::string* name);
 // Sends an image into the edit buffer, leaving edit mode; the final mode change's result.
 int SendProgramData(const ProgramData& image);
-// Sends a name (made into synthesizer form) and kParamBytes parameter bytes into the edit buffer.
+// Sends a name (made into synthesizer form) and kParamBytes parameter bytes into the edit buffer;
+// SendProgramData's result.
 int SendPatchToSynth(std::string_view name, const std::uint8_t* params);
-// Dumps an image and stores it in preset slot 0 to 99: 0, -1 load error, -2 write-protected,
-// -3 exchange failed, -10 unexpected reply.
+// Dumps an image and stores it in preset slot 0 to 99: 0, a kWrite... result above, or kExchangeBusy.
 int WriteProgram(int slot, const ProgramData& image);
-// WriteProgram of a name and parameter bytes, each refusal reported in a box over owner; 0, or -1.
+// WriteProgram of a name and parameter bytes, each refusal reported in a box over owner; 0,
+// kWriteFailed, or kExchangeBusy (nothing sent, no box).
 int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params);
-// Sends count bytes 7-bit packed: per group of seven a high-bits byte, then the low seven bits.
-void PackSevenBit(int count, const unsigned char* bytes);
+// Packs count bytes 7-bit into out: per group of seven a high-bits byte, then the low seven bits;
+// the packed count (count + (count + 6) / 7).
+int PackSevenBit(int count, const unsigned char* bytes, unsigned char* out);

@@ -1,5 +1,6 @@
 // Link figures: a program fetch at the wire's own pace, the processor time of a silent time-out,
-// and the cost of one exchange when nothing paces it.
+// the cost of one exchange when nothing paces it, and how long a fetch on a chattering line takes
+// to reach its box.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "link/engine.h"
 #include "link/port.h"
@@ -105,5 +108,40 @@ void BM_ExchangeUnpaced(benchmark::State& state) {
   CloseEmulator();
 }
 BENCHMARK(BM_ExchangeUnpaced)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// (d) A fetch from a silent module on a line that carries a MIDI clock byte every 10 ms: the
+// real time from the call (its first byte goes out at once) to the Retry/Cancel box, and from
+// Retry there to the next box.
+void BM_FetchOnChatteringLine(benchmark::State& state) {
+  if (!OpenEmulator({.silent = true, .chatterMs = 10})) {
+    state.SkipWithError("emulator");
+    return;
+  }
+  std::vector<Clock::time_point> boxes;
+  std::string text;
+  SetMessageBoxHandler([&](Window, const std::string& t, const std::string&, unsigned) {
+    boxes.push_back(Clock::now());
+    text = t;
+    return boxes.size() == 1 ? IDRETRY : IDCANCEL;
+  });
+  double toBox = 0, retryToBox = 0;
+  for (auto _ : state) {
+    boxes.clear();
+    unsigned char buffer[kProgramBufferBytes];
+    auto start = Clock::now();
+    FetchCurrentProgram(buffer, sizeof buffer);
+    if (boxes.size() != 2) state.SkipWithError("expected two boxes");
+    else {
+      toBox += std::chrono::duration<double>(boxes[0] - start).count();
+      retryToBox += std::chrono::duration<double>(boxes[1] - boxes[0]).count();
+    }
+  }
+  SetMessageBoxHandler(nullptr);
+  state.counters["seconds_to_box"] = toBox / static_cast<double>(state.iterations());
+  state.counters["seconds_retry_to_box"] = retryToBox / static_cast<double>(state.iterations());
+  state.SetLabel(text.substr(0, text.find('\n')));
+  CloseEmulator();
+}
+BENCHMARK(BM_FetchOnChatteringLine)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -176,14 +176,50 @@ TEST(Ports, FlushDiscardsWaitingInput) {
   CloseSynthPort();
 }
 
-// A line that went away (adapter pulled) used to leave writes unchecked; now they fail at once.
-TEST(Ports, VanishedLineRefusesWritesAndEndsWaits) {
+int OpenDescriptors() {
+  int n = 0;
+  for (auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) n += entry.path().filename() != "." ? 1 : 0;
+  return n;
+}
+
+// A line that went away (adapter pulled) used to leave writes unchecked and its device held open,
+// so a returning adapter came back under another name. Now the port is closed at once and lost.
+TEST(Ports, VanishedLineIsReleasedAndLost) {
   PtyPeer peer;
   ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+  EXPECT_EQ(SynthPortLost(), 0);
+  int open = OpenDescriptors();
   peer.Hangup();
   EXPECT_EQ(SynthWaitInput(2000), -1);
-  EXPECT_EQ(SynthWriteByte(0xF0), -1);
+  EXPECT_EQ(OpenDescriptors(), open - 3);  // the peer's two and the port's own
+  EXPECT_EQ(SynthPortLost(), 1);
+  EXPECT_EQ(SynthWriteByte(0xF0), kPortFailed);
   EXPECT_EQ(SynthReadByte(), -1);
+  EXPECT_EQ(SynthWaitInput(2000), -1);
+  EXPECT_EQ(ReopenSynthPort(), kPortFailed);  // the device is gone
+  EXPECT_EQ(SynthPortOpenError(), ENOENT);
+  EXPECT_EQ(SynthPortLost(), 1);
+  CloseSynthPort();  // closing ends the loss: a closed port writes nowhere
+  EXPECT_EQ(SynthPortLost(), 0);
+  EXPECT_EQ(SynthWriteByte(0xF0), 0);
+}
+
+// Every loss has its own number; reopening the device ends one.
+TEST(Ports, ReopenEndsTheLossAndTheNextOneCountsOn) {
+  PtyPeer first;
+  ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+  first.Hangup();
+  EXPECT_EQ(SynthWriteByte(0xF0), kPortFailed);
+  int loss = SynthPortLost();
+  EXPECT_GT(loss, 0);
+  PtyPeer second;  // the same COM port now names a working line
+  EXPECT_EQ(ReopenSynthPort(), 0);
+  EXPECT_EQ(SynthPortLost(), 0);
+  EXPECT_EQ(SynthPortOpenError(), 0);
+  EXPECT_EQ(SynthPortInUse(), 1);
+  second.Hangup();
+  EXPECT_EQ(SynthWaitInput(2000), -1);
+  EXPECT_EQ(SynthPortLost(), loss + 1);
   CloseSynthPort();
 }
 

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 #include "link/engine.h"
 #include "link/port.h"
 #include "tests/link/pty_peer.h"
+#include "tests/link/test_clock.h"
 #include "tests/support/msgbox_script.h"
 #include "tools/emulator/emulator.h"
 
@@ -18,6 +22,9 @@ constexpr const char* kNoData =
     "Don't receive any data from synthesizer.\nIs synth turned on and properly connected to the right "
     "COM-port?\nIs global channel set to 1?";
 constexpr const char* kDataError = "Error in received data!";
+constexpr const char* kStrayBytes =
+    "Bytes keep arriving that are not the synthesizer's reply.\nIs another device connected to this "
+    "COM-port, or is MIDI clock being sent on the line?";
 
 Bytes Tail(const Bytes& all, size_t from) { return Bytes(all.begin() + static_cast<long>(from), all.end()); }
 
@@ -46,7 +53,7 @@ void ExpectFetchFailsWithBox(const char* name, const char* box) {
   MessageBoxScript boxes;
   boxes.Answer(IDCANCEL);
   unsigned char buffer[kProgramBufferBytes];
-  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1) << name;
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kCancelled) << name;
   ASSERT_EQ(boxes.calls.size(), 1u) << name;
   EXPECT_EQ(boxes.calls[0].text, box) << name;
 }
@@ -198,11 +205,15 @@ TEST_F(Synth, WriteRefusalsEachInTheirWords) {
     const char* box;
     bool writeRequestSent;
   } cases[] = {
-      {"write-protected", {.writeReply = 0x22}, -2, "Synthesizer is write protected. Sound is not written.", true},
-      {"load error", {.loadReply = 0x24}, -1, "Receiving Load Error message from synth after sending data.", false},
-      {"odd load code", {.loadReply = 0x30}, -10, "Receiving unknown reply message from synth after writing.", false},
-      {"odd write code", {.writeReply = 0x30}, -10, "Receiving unknown reply message from synth after writing.", true},
-      {"no acknowledgement", {.ackLoad = false}, -3, kNoData, false},
+      {"write-protected", {.writeReply = 0x22}, kWriteProtected, "Synthesizer is write protected. Sound is not written.",
+       true},
+      {"load error", {.loadReply = 0x24}, kWriteLoadError, "Receiving Load Error message from synth after sending data.",
+       false},
+      {"odd load code", {.loadReply = 0x30}, kWriteUnexpected,
+       "Receiving unknown reply message from synth after writing.", false},
+      {"odd write code", {.writeReply = 0x30}, kWriteUnexpected,
+       "Receiving unknown reply message from synth after writing.", true},
+      {"no acknowledgement", {.ackLoad = false}, kWriteNotDone, kNoData, false},
   };
   ProgramData program = TestProgram("Refused");
   for (const Case& c : cases) {
@@ -216,14 +227,16 @@ TEST_F(Synth, WriteRefusalsEachInTheirWords) {
     bool sent = std::search(got.begin(), got.end(), request.begin(), request.end()) != got.end();
     EXPECT_EQ(sent, c.writeRequestSent) << c.name;
     local.Answer(IDCANCEL);
-    EXPECT_EQ(WritePatchToSynth(0, 3, "Refused", program.params), -1) << c.name;
+    EXPECT_EQ(WritePatchToSynth(0, 3, "Refused", program.params), kWriteFailed) << c.name;
     ASSERT_FALSE(local.calls.empty()) << c.name;
     EXPECT_EQ(local.calls.back().text, c.box) << c.name;
-    EXPECT_EQ(local.calls.back().title, c.writeResult == -3 ? "Quavelle - MIDI interface" : "Quavelle") << c.name;
+    EXPECT_EQ(local.calls.back().title, c.writeResult == kWriteNotDone ? "Quavelle - MIDI interface" : "Quavelle")
+        << c.name;
   }
 }
 
-// An operation asked for while another exchange shows its box used to rewrite that exchange's script.
+// An operation asked for while another exchange shows its box used to rewrite that exchange's
+// script; and the write operations answered -3 or -1 where their header promised the busy code.
 TEST_F(Synth, OperationsRefusedDuringAnotherExchange) {
   Faults({.silent = true});
   ProgramData program = TestProgram("Busy");
@@ -232,18 +245,183 @@ TEST_F(Synth, OperationsRefusedDuringAnotherExchange) {
   SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
     before = EmulatorRawReceived().size();
     unsigned char b[kProgramBufferBytes];
-    inner = {SendParameterChange(1, 1), SetSynthMode(3),          SelectBankA(),
-             SendProgramChange(9),      SendProgramData(program), FetchCurrentProgram(b, sizeof b),
-             WriteProgram(4, program),  WritePatchToSynth(0, 4, "Busy", program.params)};
+    std::string name;
+    inner = {SendParameterChange(1, 1),
+             SetSynthMode(3),
+             SelectBankA(),
+             SelectBankGM(),
+             SendProgramChange(9),
+             SendProgramData(program),
+             SendPatchToSynth("Busy", program.params),
+             FetchCurrentProgram(b, sizeof b),
+             FetchSynthProgramName(&name),
+             QuerySynthIdentity(),
+             WriteProgram(4, program),
+             WritePatchToSynth(0, 4, "Busy", program.params)};
     after = EmulatorRawReceived().size();
     return IDCANCEL;
   });
   unsigned char buffer[kProgramBufferBytes];
-  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), -1);
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kCancelled);
   SetMessageBoxHandler(nullptr);
-  for (int r : inner) EXPECT_LT(r, 0);
+  ASSERT_EQ(inner.size(), 12u);
+  for (size_t i = 0; i < inner.size(); ++i) EXPECT_EQ(inner[i], kExchangeBusy) << "operation " << i;
   EXPECT_EQ(before, after);
   EXPECT_EQ(EmulatorParameter(1), INT_MIN);
+}
+
+// The device path of the emulator's line, as the lost-port box names it.
+std::string LostText() {
+  return std::string("The connection to the synthesizer is lost: its port ") + SynthEmulatorDevice() +
+         " has gone away.\nConnect the interface again and choose Retry to open the port.";
+}
+
+// An operation of the program, as the user would cause it, and its result.
+struct LostCase {
+  const char* name;
+  int (*run)();
+  int firstResult;   // on the lost port, after Cancel in its box
+  int againResult;   // the same again, the port still lost
+  size_t againBoxes;  // boxes of that second run
+};
+
+int SendPatch() { return SendPatchToSynth("Lost", TestProgram("Lost").params); }
+int Fetch() {
+  unsigned char buffer[kProgramBufferBytes];
+  return FetchCurrentProgram(buffer, sizeof buffer);
+}
+int Write() { return WritePatchToSynth(0, 5, "Lost", TestProgram("Lost").params); }
+int FaderDrag() {
+  int r = 0;
+  for (int v = 0; v < 10; ++v) r = SendParameterChange(20, v);
+  return r;
+}
+int BankAndProgram() {
+  SelectBankGM();
+  return SendProgramChange(7);
+}
+int Identity() {
+  QuerySynthVersions();
+  return SynthRomVersion;
+}
+
+// A pulled adapter used to raise a no-data box for every step: 4 for a patch send, 3 for a fetch,
+// 4 for a write, one per parameter change. Now each user action raises at most one, sends after it
+// none, and the next operation after the adapter's return just works.
+TEST_F(Synth, PulledPortOneBoxPerActionAndBackWhenPluggedIn) {
+  const LostCase cases[] = {
+      {"send patch", SendPatch, kCancelled, kPortLost, 0},
+      {"fetch", Fetch, kCancelled, kCancelled, 1},
+      {"write", Write, kWriteFailed, kWriteFailed, 1},
+      {"fader drag of ten parameter changes", FaderDrag, kPortLost, kPortLost, 0},
+      {"bank select and program change", BankAndProgram, kPortLost, kPortLost, 0},
+      {"identity query", Identity, -1, -1, 1},
+  };
+  for (const LostCase& c : cases) {
+    ASSERT_EQ(DropSynthEmulatorLine(), 0) << c.name;
+    MessageBoxScript lost;
+    lost.Answer(IDCANCEL);
+    lost.Answer(IDCANCEL);
+    EXPECT_EQ(c.run(), c.firstResult) << c.name;
+    ASSERT_EQ(lost.calls.size(), 1u) << c.name;
+    EXPECT_EQ(lost.calls[0].text, LostText()) << c.name;
+    EXPECT_EQ(lost.calls[0].title, "Quavelle - MIDI interface") << c.name;
+    EXPECT_EQ(c.run(), c.againResult) << c.name;
+    EXPECT_EQ(lost.calls.size(), 1 + c.againBoxes) << c.name;
+    EXPECT_EQ(SynthPortOpenError(), ENOENT) << c.name;
+
+    ASSERT_EQ(RestoreSynthEmulatorLine(), 0) << c.name;
+    EXPECT_GE(c.run(), 0) << c.name;
+    EXPECT_EQ(lost.calls.size(), 1 + c.againBoxes) << c.name;
+    EXPECT_EQ(SynthPortLost(), 0) << c.name;
+    EXPECT_EQ(SynthPortOpenError(), 0) << c.name;
+  }
+}
+
+// Retry in the lost-port box opens the device again and runs the step again: the fetch completes.
+TEST_F(Synth, RetryAfterPlugInRunsTheStepAgain) {
+  ProgramData program = TestProgram("Back");
+  SetEmulatorEditBuffer(reinterpret_cast<const unsigned char*>(&program));
+  ASSERT_EQ(DropSynthEmulatorLine(), 0);
+  int shown = 0;
+  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
+    if (++shown == 2) RestoreSynthEmulatorLine();  // plugged in while the second box is up
+    return shown <= 2 ? IDRETRY : IDCANCEL;
+  });
+  unsigned char buffer[kProgramBufferBytes];
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
+  SetMessageBoxHandler(nullptr);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), ImageBytes(program));
+  EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 2; }));
+}
+
+// Cancel ends the operation: none of its later steps runs, even once the line is back.
+TEST_F(Synth, CancelEndsTheOperationEvenWhenTheLineIsBack) {
+  ASSERT_EQ(DropSynthEmulatorLine(), 0);
+  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
+    RestoreSynthEmulatorLine();
+    ClearEmulatorReceived();
+    return IDCANCEL;
+  });
+  EXPECT_EQ(Write(), kWriteFailed);
+  SetMessageBoxHandler(nullptr);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(EmulatorRawReceived().empty());
+  EXPECT_EQ(Fetch(), kProgramBytes);  // the next operation opens the port again
+}
+
+// A line chattering MIDI clock used to keep a fetch going for 55 seconds and then blame an overrun.
+TEST_F(Synth, ChatteringLineNamesTheStrayBytes) {
+  Faults({.silent = true, .chatterMs = 10});
+  ExpectFetchFailsWithBox("chatter", kStrayBytes);
+  EXPECT_TRUE(WaitUntil([] { return EmulatorMode() == 2; }));  // play mode restored after Cancel
+}
+
+// The same on the test clock: the fetch reaches its box within the budget, DrainInput included.
+TEST(SynthOnTestClock, ChatteringLineFetchWithinTheBudget) {
+  PtyPeer peer;
+  peer.Start();
+  ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
+  TestClock clock(peer);
+  clock.Every(1, 0xF8);
+  TimedBoxes boxes(clock, {IDCANCEL});
+  unsigned char buffer[kProgramBufferBytes];
+  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kCancelled);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{kStrayBytes});
+  ASSERT_EQ(boxes.at.size(), 1u);
+  EXPECT_LE(boxes.at[0], 108u);  // six time-outs of 18 ticks
+  EXPECT_EQ(clock.Elapsed(), boxes.at[0]);  // the steps after Cancel wait no longer
+  Bytes play = {0xF0, 0x42, 0x30, 0x36, 0x4E, 0x02, 0x00, 0xF7};
+  EXPECT_TRUE(WaitUntil([&] {
+    Bytes got = peer.Received();
+    return got.size() >= play.size() && Bytes(got.end() - static_cast<long>(play.size()), got.end()) == play;
+  }));
+  CloseSynthPort();
+}
+
+TEST(Pack, GroupsOfSevenBehindTheirHighBits) {
+  struct Case {
+    Bytes in;
+    Bytes out;
+  } cases[] = {
+      {{}, {}},
+      {{0x81, 0x02, 0x83}, {0x05, 0x01, 0x02, 0x03}},
+      {{0x80, 0, 0, 0, 0, 0, 0xFF, 0x92}, {0x41, 0, 0, 0, 0, 0, 0, 0x7F, 0x01, 0x12}},
+  };
+  for (const Case& c : cases) {
+    Bytes out(c.in.size() + 8);
+    int n = PackSevenBit(static_cast<int>(c.in.size()), c.in.data(), out.data());
+    out.resize(static_cast<size_t>(n));
+    EXPECT_EQ(out, c.out);
+  }
+  ProgramData program = TestProgram("Packed");
+  Bytes packed(kProgramBufferBytes);
+  EXPECT_EQ(PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&program), packed.data()),
+            kPackedProgramBytes);
+  packed[kPackedProgramBytes] = 0xFF;
+  EXPECT_EQ(UnpackSevenBit(packed.data(), kProgramBufferBytes), kProgramBytes);
+  EXPECT_EQ(Bytes(packed.begin(), packed.begin() + kProgramBytes), ImageBytes(program));
 }
 
 // Replies the module never sends, from a scripted far side: a corrupt reply must not pass.

@@ -100,9 +100,9 @@ class EmulatorTest : public ::testing::Test {
   // Sends MIDI bytes framed, with the fill count running on across calls like the program's.
   void Send(const Bytes& midi) { WriteLine(Frame(midi, counter_)); }
   // Reads until count bytes came or the give-up time passed.
-  Bytes Read(size_t count) {
+  Bytes Read(size_t count, int giveUpMs = kGiveUpMs) {
     Bytes got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(giveUpMs);
     while (got.size() < count && std::chrono::steady_clock::now() < end) {
       pollfd p = {fd_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;

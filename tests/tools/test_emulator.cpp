@@ -200,12 +200,15 @@ TEST_F(EmulatorTest, AnswersAfterThePortIsClosedAndReopened) {
 TEST(EmulatorLifeCycle, RestartsWithFreshMemory) {
   ASSERT_EQ(StartSynthEmulator(), 0);
   std::string first = SynthEmulatorDevice();
-  EXPECT_EQ(first.rfind("/dev/", 0), 0u);
+  int fd = open(first.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  EXPECT_TRUE(fd >= 0 && isatty(fd)) << first;
+  close(fd);
   EXPECT_EQ(StartSynthEmulator(), -1);
   Bytes image = TestImage();
   SetEmulatorEditBuffer(image.data());
   StopSynthEmulator();
   EXPECT_STREQ(SynthEmulatorDevice(), "");
+  EXPECT_NE(access(first.c_str(), F_OK), 0) << "the device path goes with the emulator";
   ASSERT_EQ(StartSynthEmulator(), 0);
   Bytes now(164);
   EmulatorEditBuffer(now.data());

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,32 +43,45 @@ int ExitCode(Child& c) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A fault option, what is sent to the module, and what comes back.
+struct ServeCase {
+  const char* option;
+  Bytes request;
+  Bytes expected;
+};
+
 TEST(EmulatorProgram, ServesWithFaultOptionUntilTerminated) {
-  Child c = Spawn("--stray-byte");
-  ASSERT_GT(c.pid, 0);
-  char line[256] = "";
-  ASSERT_NE(fgets(line, sizeof line, c.out), nullptr);
-  std::string device(line);
-  ASSERT_EQ(device.back(), '\n');
-  device.pop_back();
+  const ServeCase cases[] = {
+      {"--stray-byte", kIdentityRequest, Cat({0x55}, kIdentityReply)},
+      {"--chatter", {}, {0xF8, 0xF8, 0xF8}},  // unasked, from a module that was told nothing
+  };
+  for (const ServeCase& s : cases) {
+    SCOPED_TRACE(s.option);
+    Child c = Spawn(s.option);
+    ASSERT_GT(c.pid, 0);
+    char line[256] = "";
+    ASSERT_NE(fgets(line, sizeof line, c.out), nullptr);
+    std::string device(line);
+    ASSERT_EQ(device.back(), '\n');
+    device.pop_back();
 
-  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, kIdentityRequest.data(), kIdentityRequest.size()), 6);
-  Bytes expected = Cat({0x55}, kIdentityReply);
-  Bytes got;
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
-  while (got.size() < expected.size() && std::chrono::steady_clock::now() < end) {
-    pollfd p = {fd, POLLIN, 0};
-    unsigned char buf[64];
-    ssize_t n = poll(&p, 1, 50) > 0 ? read(fd, buf, sizeof buf) : 0;
-    if (n > 0) got.insert(got.end(), buf, buf + n);
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, s.request.data(), s.request.size()), static_cast<ssize_t>(s.request.size()));
+    Bytes got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
+    while (got.size() < s.expected.size() && std::chrono::steady_clock::now() < end) {
+      pollfd p = {fd, POLLIN, 0};
+      unsigned char buf[64];
+      ssize_t n = poll(&p, 1, 50) > 0 ? read(fd, buf, std::min(sizeof buf, s.expected.size() - got.size())) : 0;
+      if (n > 0) got.insert(got.end(), buf, buf + n);
+    }
+    close(fd);
+    EXPECT_EQ(got, s.expected);
+
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(ExitCode(c), 0);
   }
-  close(fd);
-  EXPECT_EQ(got, expected);
-
-  kill(c.pid, SIGTERM);
-  EXPECT_EQ(ExitCode(c), 0);
 }
 
 // An option and the exit code of a run that ends by itself.

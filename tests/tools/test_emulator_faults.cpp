@@ -1,5 +1,8 @@
 // Each fault mode of the emulator shows on the line.
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "tests/tools/emulator_fixture.h"
 
@@ -129,6 +132,66 @@ TEST_F(EmulatorTest, RealPaceDeliversTheSameBytes) {
   SetEmulatorEditBuffer(TestImage().data());
   f.activeSensing = false;
   SetSynthEmulatorFaults(f);
+  Bytes reply = Exchange(kDumpRequest, 194);
+  ASSERT_EQ(reply.size(), 194u);
+  EXPECT_EQ(UnpackField(reply.data() + 5, 164), TestImage());
+}
+
+// A chattering line, silent module or not: the chatter byte keeps coming, never faster than its
+// period, and a reply still arrives whole between or around it.
+struct ChatterCase {
+  const char* name;
+  bool silent;
+  int byte;
+};
+
+TEST_F(EmulatorTest, ChatterKeepsComingAtItsPeriod) {
+  const ChatterCase cases[] = {{"clock from a silent module", true, 0xF8}, {"wrong device on the line", false, 0x3C}};
+  constexpr int kPeriodMs = 40;
+  constexpr size_t kCount = 6;
+  for (const ChatterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmulatorFaults f;
+    f.silent = c.silent;
+    f.chatterMs = kPeriodMs;
+    f.chatterByte = c.byte;
+    SetSynthEmulatorFaults(f);
+    Read(1);  // in step with the chatter
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Read(kCount), Bytes(kCount, static_cast<unsigned char>(c.byte)));
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(kPeriodMs * static_cast<int>(kCount - 1)));
+    Send(kIdentityRequest);
+    Bytes got = Read(c.silent ? 3 : kIdentityReply.size() + 2);
+    got.erase(std::remove(got.begin(), got.end(), static_cast<unsigned char>(c.byte)), got.end());
+    EXPECT_EQ(got, c.silent ? Bytes{} : kIdentityReply);
+    SetSynthEmulatorFaults(EmulatorFaults{});
+    Read(64, 100);  // what was still on its way
+  }
+}
+
+TEST_F(EmulatorTest, QuietLineSendsNothingUnasked) {
+  EXPECT_EQ(Read(1, 200), Bytes{});
+}
+
+// A dropped line hangs up on the program's side and takes the device path with it; restored, the
+// same path leads to the same module with its memory.
+TEST_F(EmulatorTest, DroppedLineHangsUpAndComesBackAtTheSamePath) {
+  std::string device = SynthEmulatorDevice();
+  SetEmulatorEditBuffer(TestImage().data());
+  ASSERT_EQ(DropSynthEmulatorLine(), 0);
+  pollfd p = {fd_, POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, kGiveUpMs), 1);
+  EXPECT_TRUE(p.revents & POLLHUP);
+  EXPECT_LT(open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK), 0);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(DropSynthEmulatorLine(), -1);
+  close(fd_);
+
+  ASSERT_EQ(RestoreSynthEmulatorLine(), 0);
+  EXPECT_EQ(RestoreSynthEmulatorLine(), -1);
+  EXPECT_STREQ(SynthEmulatorDevice(), device.c_str());
+  OpenPort();
   Bytes reply = Exchange(kDumpRequest, 194);
   ASSERT_EQ(reply.size(), 194u);
   EXPECT_EQ(UnpackField(reply.data() + 5, 164), TestImage());

@@ -1,5 +1,6 @@
 // The emulator's pseudo-terminal and thread: reads the line, hands it to the module under the
-// lock and writes the module's replies back, at once or at the wire speed of 38400 baud.
+// lock and writes the module's replies back, at once or at the wire speed of 38400 baud. The
+// program opens a link to the pty, so a line dropped and restored keeps its device path.
 #include "tools/emulator/emulator.h"
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -30,7 +32,8 @@ EmulatorFaults Faults;
 bool ModuleReady = false;        // Module holds its factory memory
 int Master = -1;                 // our end of the pty
 int Slave = -1;                  // held open so the master never sees a hang-up between the program's opens
-char Device[128] = "";
+char Folder[128] = "";           // private temporary folder that holds the device link
+char Device[160] = "";           // the link to the slave that the program opens
 std::thread Worker;
 std::atomic<bool> Stopping{false};
 
@@ -39,25 +42,35 @@ void EnsureModule() {
   ModuleReady = true;
 }
 
+long NanosecondsUntil(Clock::time_point t) {
+  auto due = std::chrono::duration_cast<std::chrono::nanoseconds>(t - Clock::now()).count();
+  return due <= 0 ? 0 : std::min<long>(due, kIdleWaitNs);
+}
+
 // Replies wait in pending until the line takes them; with real pacing one byte leaves per
-// byte time, counted from the start of a burst so a late wake-up catches up.
+// byte time, counted from the start of a burst so a late wake-up catches up. A chattering line
+// puts its byte next in line every period, between or inside replies.
 void Serve() {
   std::vector<unsigned char> pending;
   size_t sent = 0;
   Clock::time_point nextByte = Clock::now();
+  int chatterMs = 0;
+  Clock::time_point nextChatter = Clock::now();
   unsigned char buf[512];
   while (!Stopping) {
     bool paced;
+    unsigned char chatterByte;
     {
       std::lock_guard<std::mutex> g(Lock);
       paced = Faults.realPace;
+      chatterByte = static_cast<unsigned char>(Faults.chatterByte);
+      if (Faults.chatterMs != chatterMs) nextChatter = Clock::now() + std::chrono::milliseconds(Faults.chatterMs);
+      chatterMs = Faults.chatterMs;
     }
     bool hasOut = sent < pending.size();
     timespec wait = {0, kIdleWaitNs};
-    if (hasOut && paced) {
-      auto due = std::chrono::duration_cast<std::chrono::nanoseconds>(nextByte - Clock::now()).count();
-      wait.tv_nsec = due <= 0 ? 0 : std::min<long>(due, kIdleWaitNs);
-    }
+    if (hasOut && paced) wait.tv_nsec = NanosecondsUntil(nextByte);
+    if (chatterMs > 0) wait.tv_nsec = std::min(wait.tv_nsec, NanosecondsUntil(nextChatter));
     pollfd p = {Master, static_cast<short>(POLLIN | (hasOut ? POLLOUT : 0)), 0};
     int r = ppoll(&p, 1, &wait, nullptr);
     if (r < 0 && errno != EINTR) break;
@@ -69,6 +82,12 @@ void Serve() {
         if (!hasOut) nextByte = Clock::now();
         ModuleTakeLine(buf, static_cast<size_t>(n), Faults, pending);
       }
+    }
+    if (chatterMs > 0 && Clock::now() >= nextChatter) {
+      if (sent == pending.size()) nextByte = Clock::now();
+      pending.insert(pending.begin() + static_cast<long>(sent), chatterByte);
+      nextChatter += std::chrono::milliseconds(chatterMs);
+      if (nextChatter < Clock::now()) nextChatter = Clock::now() + std::chrono::milliseconds(chatterMs);
     }
     if (sent < pending.size()) {
       size_t allow = pending.size() - sent;
@@ -91,9 +110,9 @@ void Serve() {
 
 // Raw 38400 baud on the slave from the start, so nothing is echoed or translated before the
 // program sets the port up itself.
-int OpenSlave() {
-  if (ptsname_r(Master, Device, sizeof Device) != 0) return -1;
-  Slave = open(Device, O_RDWR | O_NOCTTY | O_NONBLOCK);
+int OpenSlave(char* path, size_t size) {
+  if (ptsname_r(Master, path, size) != 0) return -1;
+  Slave = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK);
   if (Slave < 0) return -1;
   termios t;
   if (tcgetattr(Slave, &t) < 0) return -1;
@@ -108,20 +127,55 @@ void ClosePty() {
   if (Slave >= 0) close(Slave);
   if (Master >= 0) close(Master);
   Slave = Master = -1;
-  Device[0] = '\0';
+  if (Device[0]) unlink(Device);  // a pulled adapter takes its device node with it
+}
+
+// A new pty behind the device link; 0, or -1 with errno and nothing left open.
+int OpenPty() {
+  char slavePath[128];
+  Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (Master < 0 || grantpt(Master) < 0 || unlockpt(Master) < 0 || OpenSlave(slavePath, sizeof slavePath) < 0 ||
+      symlink(slavePath, Device) < 0) {
+    int e = errno;
+    ClosePty();
+    errno = e;
+    return -1;
+  }
+  return 0;
+}
+
+void StartWorker() {
+  Stopping = false;
+  Worker = std::thread(Serve);
+}
+
+void StopWorker() {
+  Stopping = true;
+  Worker.join();
+}
+
+void RemoveFolder() {
+  if (Folder[0]) rmdir(Folder);
+  Folder[0] = Device[0] = '\0';
 }
 
 }  // namespace
 
 int StartSynthEmulator() {
-  if (Worker.joinable()) {
+  if (Device[0]) {
     errno = EBUSY;
     return -1;
   }
-  Master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  if (Master < 0 || grantpt(Master) < 0 || unlockpt(Master) < 0 || OpenSlave() < 0) {
+  const char* tmp = getenv("TMPDIR");
+  snprintf(Folder, sizeof Folder, "%s/quavelle-emulator-XXXXXX", tmp && *tmp ? tmp : "/tmp");
+  if (!mkdtemp(Folder)) {
+    Folder[0] = '\0';
+    return -1;
+  }
+  snprintf(Device, sizeof Device, "%s/tty", Folder);
+  if (OpenPty() < 0) {
     int e = errno;
-    ClosePty();
+    RemoveFolder();
     errno = e;
     return -1;
   }
@@ -130,8 +184,7 @@ int StartSynthEmulator() {
     ResetModule();
     ModuleReady = true;
   }
-  Stopping = false;
-  Worker = std::thread(Serve);
+  StartWorker();
   return 0;
 }
 
@@ -143,10 +196,27 @@ void SetSynthEmulatorFaults(const EmulatorFaults& f) {
 }
 
 void StopSynthEmulator() {
-  if (!Worker.joinable()) return;
-  Stopping = true;
-  Worker.join();
+  if (Device[0] == '\0') return;
+  if (Worker.joinable()) StopWorker();
   ClosePty();
+  RemoveFolder();
+}
+
+int DropSynthEmulatorLine() {
+  if (!Worker.joinable()) return -1;
+  StopWorker();
+  ClosePty();
+  return 0;
+}
+
+int RestoreSynthEmulatorLine() {
+  if (Worker.joinable() || Device[0] == '\0') {
+    errno = Device[0] ? EBUSY : ENODEV;
+    return -1;
+  }
+  if (OpenPty() < 0) return -1;
+  StartWorker();
+  return 0;
 }
 
 int EmulatorMode() {

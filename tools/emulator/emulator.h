@@ -14,13 +14,21 @@ struct EmulatorFaults {
   bool activeSensing = false;   // an active-sensing byte 0xFE between every two bytes it sends
   bool strayByte = false;       // one stray byte (0x55) before every reply
   bool ackLoad = true;          // sends the load acknowledgement after a received dump
+  int chatterMs = 0;            // > 0: sends chatterByte every that many ms, also when otherwise silent
+  int chatterByte = 0xF8;       // what it chatters: a MIDI clock by default, or any byte of a wrong device
 };
 
 // --- Life cycle
 int StartSynthEmulator();                    // opens the pty, starts the thread; 0, or -1 with errno
-const char* SynthEmulatorDevice();           // the slave path to open, e.g. /dev/pts/7 ("" when stopped)
+// The path to open: a link to the pty's slave in a private temporary folder, which stays the same
+// across DropSynthEmulatorLine and RestoreSynthEmulatorLine ("" when stopped).
+const char* SynthEmulatorDevice();
 void SetSynthEmulatorFaults(const EmulatorFaults& f);  // replaces the fault modes (all off = a healthy module)
 void StopSynthEmulator();                    // ends the thread, closes the pty
+
+// --- Line (a cable pulled and plugged in again; the module's memory is kept)
+int DropSynthEmulatorLine();                 // closes the pty and removes the device path; 0, or -1 when not running
+int RestoreSynthEmulatorLine();              // a new pty behind the same device path; 0, or -1 with errno
 
 // --- State (copies, taken under the emulator's lock)
 int EmulatorMode();                          // last mode received (2 play, 3 edit), 0 before any

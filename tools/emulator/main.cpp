@@ -23,6 +23,7 @@ constexpr const char* kUsage =
     "  --real-pace       send every byte at the 38400-baud wire speed\n"
     "  --active-sensing  send active sensing (0xFE) between every two bytes\n"
     "  --stray-byte      send a stray byte (0x55) before every reply\n"
+    "  --chatter         send a MIDI clock byte (0xF8) every 10 ms, also when otherwise silent\n"
     "  --stdin           also stop when standard input reaches end of file\n"
     "  --help            show this text\n";
 
@@ -40,6 +41,7 @@ constexpr FaultOption kFaultOptions[] = {
     {"--real-pace", [](EmulatorFaults& f) { f.realPace = true; }},
     {"--active-sensing", [](EmulatorFaults& f) { f.activeSensing = true; }},
     {"--stray-byte", [](EmulatorFaults& f) { f.strayByte = true; }},
+    {"--chatter", [](EmulatorFaults& f) { f.chatterMs = 10; }},
 };
 
 bool ApplyOption(const char* arg, EmulatorFaults& f) {
