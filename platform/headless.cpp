@@ -173,7 +173,13 @@ int DiscardInput() {
 }
 
 void GetCursor(int& x, int& y) { x = g_cursorX, y = g_cursorY; }
-void SetCursorAt(int x, int y) { g_cursorX = x, g_cursorY = y; }
+bool g_cursorWarps = true;
+
+int SetCursorAt(int x, int y) {
+  if (!g_cursorWarps) return -1;
+  g_cursorX = x, g_cursorY = y;
+  return 0;
+}
 
 Window Control(Window dialog, int id) { return GetControl(dialog, id); }
 
@@ -215,6 +221,7 @@ void InitHeadlessPlatform() {
   g_now = 0;
   g_screen = {0, 0, 1024, 768};
   g_cursorX = g_cursorY = 0;
+  g_cursorWarps = true;
   g_paintTarget = 0;
   g_paintLog.clear();
 }
@@ -336,9 +343,26 @@ int HeadlessPump() {
 void HeadlessQueueInput(std::function<void()> action) { g_input.push_back(std::move(action)); }
 int HeadlessQueuedInput() { return static_cast<int>(g_input.size()); }
 
+void HeadlessQueueMouse(const std::vector<HeadlessMouseStep>& steps) {
+  for (const HeadlessMouseStep& step : steps)
+    g_input.push_back([step] {
+      g_cursorX += step.dx, g_cursorY += step.dy;
+      Window w = step.target ? step.target : GetCapture();
+      if (!w) return;
+      int ox = 0, oy = 0;
+      ClientToScreen(w, ox, oy);
+      UserMouse(w, step.msg, step.keys, g_cursorX - ox, g_cursorY - oy);
+    });
+}
+
+void HeadlessLoseCapture() { UserCaptureLost(); }
+
+void HeadlessAllowCursorWarp(bool allowed) { g_cursorWarps = allowed; }
+
 int HeadlessActivate(Window w) {
   UiNode* n = UiFind(w);
   if (!n || UiTopLevel(w) != w || !UiAcceptsInput(w)) return -1;
+  if (Window cap = GetCapture(); cap && UiTopLevel(cap) != w) UserCaptureLost();
   if (Window held = UiFocusHolder(); held && UiTopLevel(held) != w) UserFocusAway(UiTopLevel(held));
   if (Window c = n->focusId ? GetControl(w, n->focusId) : 0) UserFocus(w, c);
   return 0;

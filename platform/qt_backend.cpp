@@ -187,7 +187,13 @@ void GetCursor(int& x, int& y) {
   x = p.x(), y = p.y();
 }
 
-void SetCursorAt(int x, int y) { QCursor::setPos(x, y); }
+// Where programs may not move the cursor (Wayland) the move is not even tried; elsewhere the
+// cursor is read back, since a desktop may ignore the request.
+int SetCursorAt(int x, int y) {
+  if (QtCannotPlaceWindows()) return -1;
+  QCursor::setPos(x, y);
+  return QCursor::pos() == QPoint(x, y) ? 0 : -1;
+}
 
 QIcon IconOf(const UiIcon& icon) {
   QImage img(reinterpret_cast<const uchar*>(icon.argb.data()), icon.width, icon.height, QImage::Format_ARGB32);

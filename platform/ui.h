@@ -35,6 +35,7 @@ enum : unsigned {
   WM_PAINT = 0x000F,             // custom window needs painting: BeginPaint ... EndPaint
   WM_CLOSE = 0x0010,             // the user closed the window (close box, system menu)
   WM_QUERYENDSESSION = 0x0011,   // the session ends; return 0 to agree, nonzero to refuse
+  WM_CANCELMODE = 0x001F,        // the window is losing the mouse capture to someone else: end a drag
   WM_CTLCOLOR = 0x0019,          // wparam = ControlColor*; fill it and return nonzero to colour the control
   WM_SETCURSOR = 0x0020,         // mouse over a window without capture; return nonzero when SetCursor was called
   WM_GETMINMAXINFO = 0x0024,     // wparam = MinMaxInfo*; fill the smallest tracking size
@@ -320,7 +321,9 @@ void PostMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Delivers a message to w's procedure at once and returns its result.
 intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Runs the loop while running is set. only != 0: deliver only messages and input of that window
-// (the rest waits in the queue until the loop ends).
+// (the rest waits in the queue until the loop ends). While a message box, file dialog or modal
+// dialog is up inside it, the limit and the mouse capture are lifted and the arrow shows; they come
+// back when it has gone.
 void RunMessageLoop(const bool& running, Window only = 0);
 // Handles every pending message and event without waiting; returns how many were delivered.
 int ProcessPendingMessages();
@@ -441,7 +444,11 @@ void DrawText(Canvas c, int x, int y, const std::string& text);
 
 // ---- Mouse and cursor ----------------------------------------------------------------------
 
-// Sends every mouse message to w until released, wherever the mouse is.
+// Sends every mouse message to w until released, wherever the mouse is. The window losing the
+// capture hears WM_CANCELMODE first, unless it is released as it was meant to be (from w's own
+// procedure, or from the call that set it): when another window takes it, when a message box or
+// dialog comes up, when the user brings up another window, when the desktop takes the grab away,
+// when other code releases it.
 void SetCapture(Window w);
 // Ends the capture.
 void ReleaseCapture();
@@ -461,8 +468,9 @@ Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t
 Cursor SetCursor(Cursor c);
 // Cursor position in screen pixels.
 void GetCursorPos(int& x, int& y);
-// Moves the cursor (where the desktop allows it).
-void SetCursorPos(int x, int y);
+// Moves the cursor: 0 when it is there now, negative when the desktop does not let programs move it
+// (Wayland), so a caller that reads travel from a fixed point must take it from where it is.
+int SetCursorPos(int x, int y);
 
 // ---- Session ---------------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -115,7 +116,7 @@ struct UiBackend {
   void (*capture)(Window w);  // 0 = release
   void (*cursor)(Cursor c);
   void (*getCursorPos)(int& x, int& y);
-  void (*setCursorPos)(int x, int y);
+  int (*setCursorPos)(int x, int y);  // 0 when moved, negative when the desktop refuses
   void (*icon)(Window w, const char* name);
   // Every window without an icon of its own shows this one (null = none).
   void (*programIcon)(const char* name);
@@ -159,6 +160,19 @@ Window UiModalTop();
 bool UiAcceptsInput(Window w);
 // Window whose messages alone are delivered while a filtered loop runs (0 = all).
 Window UiLoopFilter();
+// True while w's procedure is running (at any depth).
+bool UiServing(Window w);
+// How deep procedures are nested now, and whose runs innermost (0 = none).
+std::pair<size_t, Window> UiServingNow();
+// The capture is taken away (a box, another window, the desktop): its holder hears WM_CANCELMODE.
+// Returns the window that held it, 0 when none.
+Window UiLoseCapture();
+// How many times the capture has been set or released so far.
+unsigned UiCaptureChanges();
+// Gives the capture back to held without a word (after a box), when held still lives.
+void UiGiveCaptureBack(Window held);
+// w is being destroyed: it lets go of the capture without a word.
+void UiDropCapture(Window w);
 // Clears capture, cursor and painting state.
 void UiResetPaint();
 
@@ -172,11 +186,14 @@ void UiFocusLeaves(Window w);
 // The focus goes back to what held it before stepping aside, when nothing else took it meanwhile.
 void UiFocusReturns(Window held);
 
-// What a message box, file dialog or modal dialog sets aside while it is up: the keyboard focus
-// and the cursor shape (the arrow shows meanwhile).
+// What a message box, file dialog or modal dialog sets aside while it is up: the keyboard focus,
+// the cursor shape (the arrow shows meanwhile), a loop's limit to one window and the mouse capture.
 struct UiAside {
   Window focus;
   Cursor cursor;
+  Window filter;
+  Window capture;
+  unsigned captureChanges;  // the capture comes back only when nobody changed it meanwhile
 };
 // Sets them aside as a box or dialog comes up.
 UiAside UiStepAside();
@@ -237,6 +254,8 @@ int UserDoubleClickRow(Window ctl, int row);
 int UserFocus(Window dialog, Window ctl);
 // Brought another window to the front: the top-level window w loses the focus when it holds it.
 void UserFocusAway(Window w);
+// The desktop took the mouse capture away (another window came up, a grab elsewhere).
+void UserCaptureLost();
 // Chose a menu command of a dialog.
 int UserMenu(Window dialog, int id);
 // Pressed Escape in a dialog (IDCANCEL) or Enter (the default button's command).

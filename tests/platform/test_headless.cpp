@@ -747,3 +747,193 @@ TEST_F(Headless, LongCommandRepaintsItsCaptionAndNothingClickedMeanwhileRuns) {
   EXPECT_EQ(g_log.back(), Note(IDCANCEL, BN_CLICKED));
   DestroyWindow(w);
 }
+
+// ---- Drags: scripted mouse steps, boxes inside them, the capture's loss, cursor moves ------------
+
+// A fader as the editor has it: a popup that runs its own loop under the mouse capture with the
+// cursor hidden, and reads each move's travel from a fixed point it puts the cursor back on.
+struct DragState {
+  bool running = false;
+  int value = 0;
+  int boxAt = 0;                // the value at which a move shows a box (0 = never)
+  bool cancelEndsDrag = false;  // WM_CANCELMODE ends the drag and lets the capture go
+  std::vector<std::string> log;
+};
+DragState g_drag;
+
+intptr_t DragProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  switch (msg) {
+    case WM_MOUSEMOVE: {
+      int x, y;
+      GetCursorPos(x, y);
+      SetCursorPos(300, 230);
+      g_drag.value += 230 - y;
+      g_drag.log.push_back("move " + std::to_string(g_drag.value));
+      if (g_drag.value == g_drag.boxAt) {
+        ShowMessageBox(w, "The synthesizer does not answer.", "Quavelle", MB_OK);
+        g_drag.log.push_back(GetCapture() == w ? "captured" : "free");
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP:
+      g_drag.running = false;
+      return 0;
+    case WM_CANCELMODE:
+      g_drag.log.push_back("cancel");
+      if (g_drag.cancelEndsDrag) {
+        g_drag.running = false;
+        ReleaseCapture();
+      }
+      return 0;
+  }
+  return DefWindowProc(w, msg, wp, lp);
+}
+
+Window MakePopup() {
+  return CreateCustomWindow({"Fader", "", kWinPopup | kWinVisible | kWinDlgFrame, 5, 5, 140, 220, 0, 0, DragProc,
+                             {Rgb(128, 128, 128), nullptr}});
+}
+
+int RunDrag(Window popup) {
+  g_drag.running = true;
+  SetCapture(popup);
+  SetCursorPos(300, 230);
+  Cursor before = SetCursor(kNoCursor);
+  RunMessageLoop(g_drag.running, popup);
+  ReleaseCapture();
+  SetCursor(before);
+  return g_drag.value;
+}
+
+TEST_F(Headless, ADragRunsEndToEndFromScriptedMouseSteps) {
+  g_drag = {};
+  Window popup = MakePopup();
+  HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}, {WM_MOUSEMOVE, 4, -25}, {WM_MOUSEMOVE, 0, 5}, {WM_LBUTTONUP, 0, 0}});
+  EXPECT_EQ(RunDrag(popup), 30);
+  EXPECT_EQ(g_drag.log, (std::vector<std::string>{"move 10", "move 35", "move 30"}));  // no WM_CANCELMODE
+  EXPECT_EQ(GetCapture(), 0);
+  EXPECT_EQ(HeadlessCursor(), kArrowCursor);
+  EXPECT_EQ(HeadlessQueuedInput(), 0);
+  DestroyWindow(popup);
+}
+
+struct BoxInDrag {
+  const char* name;
+  bool cancelEndsDrag;
+  std::vector<std::string> log;
+  int value;
+};
+
+// Regression: a box opened inside the drag's loop could not be answered: the loop held its input
+// back, the capture took its clicks and the cursor was hidden.
+TEST_F(Headless, ABoxInsideADragCanBeAnsweredAndTheDragGoesOnOrEnds) {
+  const BoxInDrag cases[] = {
+      {"the drag ignores the notice", false, {"move 10", "cancel", "box", "captured", "move 35", "move 30"}, 30},
+      {"the drag ends on the notice", true, {"move 10", "cancel", "box", "free"}, 10},
+  };
+  for (const BoxInDrag& c : cases) {
+    g_drag = {};
+    g_drag.boxAt = 10;
+    g_drag.cancelEndsDrag = c.cancelEndsDrag;
+    Window popup = MakePopup();
+    Window captureDuring = -1, filterDuring = -1;
+    Cursor cursorDuring = kNoCursor;
+    SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
+      g_drag.log.push_back("box");
+      captureDuring = GetCapture();
+      filterDuring = UiLoopFilter();
+      cursorDuring = HeadlessCursor();
+      return IDOK;
+    });
+    HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}, {WM_MOUSEMOVE, 0, -25}, {WM_MOUSEMOVE, 0, 5}, {WM_LBUTTONUP, 0, 0}});
+    EXPECT_EQ(RunDrag(popup), c.value) << c.name;
+    EXPECT_EQ(g_drag.log, c.log) << c.name;
+    EXPECT_EQ(captureDuring, 0) << c.name;
+    EXPECT_EQ(filterDuring, 0) << c.name;
+    EXPECT_EQ(cursorDuring, kArrowCursor) << c.name;
+    SetMessageBoxHandler(nullptr);
+    DiscardPendingInput();
+    DestroyWindow(popup);
+  }
+}
+
+TEST_F(Headless, AfterABoxTheDragHasItsCaptureLimitAndHiddenCursorBack) {
+  g_drag = {};
+  g_drag.boxAt = 10;
+  Window popup = MakePopup();
+  Window captureAfter = 0, filterAfter = 0;
+  Cursor cursorAfter = kArrowCursor;
+  SetMessageBoxHandler([](Window, const std::string&, const std::string&, unsigned) { return IDOK; });
+  HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}});
+  HeadlessQueueInput([&] {
+    captureAfter = GetCapture();
+    filterAfter = UiLoopFilter();
+    cursorAfter = HeadlessCursor();
+  });
+  HeadlessQueueMouse({{WM_LBUTTONUP, 0, 0}});
+  RunDrag(popup);
+  EXPECT_EQ(captureAfter, popup);
+  EXPECT_EQ(filterAfter, popup);
+  EXPECT_EQ(cursorAfter, kNoCursor);
+  SetMessageBoxHandler(nullptr);
+  DestroyWindow(popup);
+}
+
+// A graph as the editor has it: it takes the capture on a press and lets it go on the release.
+int g_cancels = 0;
+
+intptr_t GraphDragProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  if (msg == WM_LBUTTONDOWN) SetCapture(w);
+  if (msg == WM_LBUTTONUP) ReleaseCapture();
+  if (msg == WM_CANCELMODE) ++g_cancels;
+  return DefWindowProc(w, msg, wp, lp);
+}
+
+struct CaptureLoss {
+  const char* name;
+  std::function<void(Window dialog, Window graph, Window other)> act;
+  int cancels;  // WM_CANCELMODE heard by the graph
+};
+
+TEST_F(Headless, TheWindowLosingTheCaptureHearsOfItUnlessItLetItGo) {
+  const CaptureLoss losses[] = {
+      {"its own release", [](Window, Window g, Window) { HeadlessMouse(g, WM_LBUTTONUP, 3, 3); }, 0},
+      {"another window takes it", [](Window, Window, Window o) { SetCapture(o); }, 1},
+      {"other code releases it", [](Window, Window, Window) { ReleaseCapture(); }, 1},
+      {"the user brings up another window", [](Window, Window, Window o) { HeadlessActivate(o); }, 1},
+      {"the desktop takes it", [](Window, Window, Window) { HeadlessLoseCapture(); }, 1},
+      {"a message box", [](Window d, Window, Window) { ShowMessageBox(d, "Sure?", "Quavelle", MB_OK); }, 1},
+      {"a file dialog",
+       [](Window d, Window, Window) {
+         std::string path;
+         ChooseFile(d, {"Quavelle - Open File", nullptr, 0, nullptr, false}, path);
+       },
+       1},
+  };
+  MessageBoxScript boxes;
+  for (const CaptureLoss& loss : losses) {
+    Window dlg = CreateModelessDialog(kSample, 0, SampleProc);
+    Window other = CreateModelessDialog(kSample, 0, SampleProc);
+    ShowWindow(other, true);
+    ShowWindow(dlg, true);
+    Window graph = CreateCustomWindow({"Envelope", "", kWinChild | kWinVisible, 10, 10, 50, 40, dlg, 0, GraphDragProc,
+                                       {Rgb(255, 255, 255), nullptr}});
+    HeadlessMouse(graph, WM_LBUTTONDOWN, 3, 3, MK_LBUTTON);
+    ASSERT_EQ(GetCapture(), graph);
+    g_cancels = 0;
+    loss.act(dlg, graph, other);
+    EXPECT_EQ(g_cancels, loss.cancels) << loss.name;
+    ReleaseCapture();
+    DestroyWindow(dlg);
+    DestroyWindow(other);
+  }
+}
+
+TEST_F(Headless, MovingTheCursorSaysWhetherItMoved) {
+  EXPECT_EQ(SetCursorPos(300, 230), 0);
+  HeadlessAllowCursorWarp(false);  // as on Wayland
+  EXPECT_LT(SetCursorPos(10, 20), 0);
+  int x, y;
+  GetCursorPos(x, y);
+  EXPECT_EQ(x * 1000 + y, 300230);
+}

@@ -842,3 +842,97 @@ TEST_F(QtBackend, LongCommandRepaintsWithoutTakingInputAndDropsItAfterwards) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- A box inside a drag, the capture's loss, cursor moves ----------------------------------------
+
+bool g_dragging = false;
+int g_qtCancels = 0;
+
+intptr_t PopupProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
+  if (msg == WM_CANCELMODE) ++g_qtCancels;
+  if (msg == WM_LBUTTONUP) g_dragging = false;
+  return DefWindowProc(w, msg, wp, lp);
+}
+
+// Regression: a box opened inside the fader's loop (one window served, the mouse captured, the
+// cursor hidden) got none of the user's keys or clicks, so the program hung.
+TEST_F(QtBackend, ABoxInsideADragLoopIsAnsweredByTheKeyboard) {
+  Window popup = CreateCustomWindow({"Fader", "", kWinPopup | kWinVisible | kWinDlgFrame, 5, 5, 140, 220, 0, 0,
+                                     PopupProc, {Rgb(128, 128, 128), nullptr}});
+  QApplication::processEvents();
+  g_dragging = true;
+  g_qtCancels = 0;
+  SetCapture(popup);
+  SetCursor(kNoCursor);
+  static int answer, cancelsBefore;
+  static bool arrow, grabbed;
+  answer = 0;
+  QTimer::singleShot(0, [] {
+    WhenModal([](QWidget* box) {
+      cancelsBefore = g_qtCancels;
+      arrow = QGuiApplication::overrideCursor() == nullptr;
+      grabbed = QWidget::mouseGrabber() != nullptr;
+      QTest::keyClick(box, Qt::Key_Return);  // a real key, through the loop's input filter
+    });
+    answer = ShowMessageBox(0, "The synthesizer does not answer.", "Quavelle", MB_OK | MB_ICONEXCLAMATION);
+    QTimer::singleShot(0, [] { g_dragging = false; });
+  });
+  RunMessageLoop(g_dragging, popup);
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_EQ(cancelsBefore, 1);  // the fader heard of the box before it came up
+  EXPECT_TRUE(arrow);
+  EXPECT_FALSE(grabbed);
+  EXPECT_EQ(GetCapture(), popup);  // and had its capture back after it
+  EXPECT_EQ(QWidget::mouseGrabber(), QtClientWidget(popup));
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  ReleaseCapture();
+  SetCursor(kArrowCursor);
+  DestroyWindow(popup);
+}
+
+Window MakeGraph(Window w) {
+  return CreateCustomWindow({"Envelope", "", kWinChild | kWinVisible | kWinBorder, 4, 40, 60, 30, w, 0, PopupProc,
+                             {Rgb(255, 255, 255), nullptr}});
+}
+
+TEST_F(QtBackend, TheCaptureIsLostWhenTheUserBringsUpAnotherWindow) {
+  Window other = ShowActive(kListenDialog, LogProc);
+  Window w = ShowActive(kDialog, LogProc);
+  Window graph = MakeGraph(w);
+  QApplication::processEvents();
+  g_qtCancels = 0;
+  SetCapture(graph);
+  QApplication::setActiveWindow(QtTopWidget(other));
+  EXPECT_EQ(g_qtCancels, 1);
+  EXPECT_EQ(GetCapture(), 0);
+  DestroyWindow(w);
+  DestroyWindow(other);
+}
+
+TEST_F(QtBackend, TheCaptureIsLostWhenSomeoneElseTakesTheGrab) {
+  Window w = ShowActive(kDialog, LogProc);
+  Window graph = MakeGraph(w);
+  QTest::qWait(20);
+  g_qtCancels = 0;
+  SetCapture(graph);
+  QWidget* elsewhere = QtClientWidget(GetControl(w, IDOK));
+  elsewhere->grabMouse();
+  QTest::mouseMove(elsewhere, QPoint(5, 5));
+  EXPECT_EQ(g_qtCancels, 1);
+  EXPECT_EQ(GetCapture(), 0);
+  elsewhere->releaseMouse();
+  DestroyWindow(w);
+}
+
+TEST_F(QtBackend, MovingTheCursorSaysWhetherItMoved) {
+  EXPECT_EQ(SetCursorPos(120, 90), 0);
+  EXPECT_EQ(QCursor::pos(), QPoint(120, 90));
+  int x, y;
+  GetCursorPos(x, y);
+  EXPECT_EQ(x * 1000 + y, 120090);
+}
+
+}  // namespace
