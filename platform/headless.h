@@ -7,6 +7,11 @@
 //   });
 //   RunDialog(...);                 // the script runs after WM_INITDIALOG
 //
+// A drag runs end to end the same way: queue the mouse steps, then press where the drag starts.
+//
+//   HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}, {WM_LBUTTONUP, 0, 0}});
+//   HeadlessMouse(editor, WM_LBUTTONDOWN, x, y, MK_LBUTTON);  // its drag loop replays the steps
+//
 // A modal dialog whose script does not end it (or that has no script) returns 1, as if
 // cancelled, so no test can hang. Posted messages wait until HeadlessPump (or a message loop).
 // Every action returns 0, or -1 when the window or control is missing, hidden, disabled, or
@@ -54,7 +59,8 @@ int HeadlessChooseMenu(Window dialog, int id);
 // Presses a menu command's shortcut ("Ctrl+O", "F1"; case ignored) in a dialog; -1 when none has
 // it or it is greyed.
 int HeadlessShortcut(Window dialog, const std::string& keys);
-// Presses Escape (enter = false) or Enter in a dialog.
+// Presses Escape (enter = false) or Enter in a dialog: Enter presses the focused push button, else
+// the default button (GetDefaultButton).
 int HeadlessKey(Window dialog, bool enter);
 // Presses Tab, Shift+Tab or an arrow key in a dialog (platform/ui_core.h: NavKey); -1 when the
 // focused control keeps the key.

@@ -6,8 +6,10 @@
 // read (text, check state, rows, selection) gives the same answer in both backends.
 //
 // Notifications (WM_COMMAND) come only from the user: setting a text, a check or a selection from
-// the program never sends one. Dialog keys (Tab, Enter = default button, Escape = IDCANCEL) are
-// handled by the platform in every dialog, modal or modeless.
+// the program never sends one. Dialog keys are handled by the platform in every dialog, modal or
+// modeless: Tab (a radio group is one stop, entered at its checked button), the arrow keys (within
+// the focused button's group), Enter (the focused push button, else the default button) and
+// Escape (IDCANCEL); Alt and a menu title's letter opens that menu.
 //
 // One control at a time holds the keyboard focus. An edit field hears EN_KILLFOCUS on every way
 // out: the focus moving to another control or window (a message box, a file dialog, a modal

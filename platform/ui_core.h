@@ -222,6 +222,8 @@ int UiFrameWidth(unsigned style);
 intptr_t UiSend(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Index where a sorted list inserts text (ignoring case, after equal rows).
 int UiSortedIndex(const std::vector<std::string>& rows, const std::string& text);
+// Compares ignoring case, as sorted lists order their rows: negative, 0 or positive.
+int UiCompareNoCase(const std::string& a, const std::string& b);
 // The cursor set last.
 Cursor UiCurrentCursor();
 // A monochrome cursor made by CreateMonoCursor.
