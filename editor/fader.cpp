@@ -45,12 +45,6 @@ struct Drag {
 };
 Drag g_fader;
 
-// Ends the drag: the loop stops, and a capture given up here is not handed back after a box.
-void EndFaderDrag() {
-  FaderDragging = false;
-  if (FaderWindow && GetCapture() == FaderWindow) ReleaseCapture();
-}
-
 // The popup's frame: raised, light grey, as the old desktop drew a dialog frame.
 void PaintFrame(Window w) {
   Canvas c = BeginPaint(w);
@@ -189,10 +183,7 @@ intptr_t F_WNDPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
       FaderDragging = false;
       return 0;
     case WM_CANCELMODE:  // a box came up, another window or the desktop took the mouse
-      EndFaderDrag();
-      return 0;
-    case WM_DESTROY:  // the program ends, perhaps from inside the drag
-      FaderDragging = false;
+      FaderDragging = false;  // the loop ends; its end lets the capture go
       return 0;
     default:
       return DefWindowProc(w, msg, wparam, lparam);
@@ -201,7 +192,7 @@ intptr_t F_WNDPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
 
 void DestroyFaderWindows() {
   if (!FaderCreated) return;
-  EndFaderDrag();
+  FaderDragging = false;  // the program may end from inside a drag (the session ends)
   DestroyWindow(FaderWindow);
   FaderWindow = FaderClient = FaderKnob = FaderTitle = FaderValueLabel = 0;
   FaderCreated = false;

@@ -22,6 +22,7 @@ class DragTest : public EditorTest {
     InitHeadlessPlatform();
   }
   void TearDown() override {
+    SetMessageBoxHandler(nullptr);
     DestroyFaderWindows();
     ReleaseEnvelopeClass();
     DraggedPoint = -1;
@@ -42,6 +43,28 @@ class DragTest : public EditorTest {
     const ControlView* v = log.Shown(RowWindow(row), RowControlId(row));
     return v ? v->text : "";
   }
+
+  // From now on a send of failValue fails with a box, as the link reports a synthesizer that does
+  // not answer; the box records what the desktop was like while it was up, and is cancelled.
+  void FailSendOf(int failValue) {
+    SetMessageBoxHandler([this](Window, const std::string&, const std::string&, unsigned) {
+      box = {box.count + 1, GetCapture(), UiLoopFilter(), HeadlessCursor()};
+      return IDCANCEL;
+    });
+    EditorHooks hooks = ActiveEditorHooks();
+    hooks.sendParameter = [this, failValue](int p, int v) {
+      log.sent.push_back({p, v});
+      if (v != failValue) return 0;
+      ShowMessageBox(0, "The synthesizer does not answer.", "Quavelle - MIDI interface", MB_RETRYCANCEL | MB_ICONEXCLAMATION);
+      return -1;
+    };
+    SetEditorHooks(hooks);
+  }
+  struct BoxSeen {
+    int count = 0;
+    Window capture = -1, filter = -1;  // while the box was up
+    Cursor cursor = kNoCursor;
+  } box;
 
   static Point CursorAt() {
     Point p{};

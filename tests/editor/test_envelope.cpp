@@ -329,31 +329,16 @@ TEST_F(EnvelopeTest, WithoutCursorMovesTravelCountsFromTheLastPositionAndTheCurs
 // hidden after a drag that had ended.
 TEST_F(EnvelopeTest, ABoxFromAFailingSendIsAnsweredAndEndsTheDrag) {
   Graph(1);
-  Window captureDuring = -1;
-  Cursor cursorDuring = kNoCursor;
-  int boxes = 0;
-  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
-    ++boxes;
-    captureDuring = GetCapture();
-    cursorDuring = HeadlessCursor();
-    return IDCANCEL;
-  });
-  EditorHooks hooks = ActiveEditorHooks();
-  hooks.sendParameter = [&](int p, int v) {
-    log.sent.push_back({p, v});
-    if (v == 2) ShowMessageBox(0, "The synthesizer does not answer.", "Quavelle - MIDI interface", MB_RETRYCANCEL);
-    return v == 2 ? -1 : 0;
-  };
-  SetEditorHooks(hooks);
+  FailSendOf(2);
   Point press = PressOn(1, 0), atEnd{};
   HeadlessQueueMouse({{WM_MOUSEMOVE, 3, 0}, {WM_MOUSEMOVE, 3, 0}});
   HeadlessQueueInput([&] { atEnd = CursorAt(); });  // the user goes on moving after this
   HeadlessQueueMouse({{WM_MOUSEMOVE, 30, 0}, {WM_LBUTTONUP, 0, 0}});
   HeadlessPump();
-  SetMessageBoxHandler(nullptr);
-  EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(captureDuring, 0);
-  EXPECT_EQ(cursorDuring, kArrowCursor);
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.capture, 0);
+  EXPECT_EQ(box.filter, 0);
+  EXPECT_EQ(box.cursor, kArrowCursor);
   EXPECT_EQ(log.sent, (Sends{{35, 1}, {35, 2}}));
   EXPECT_EQ(GetParameterValue(44), 2);  // kept
   EXPECT_EQ(FieldText(44), "2");

@@ -6,7 +6,6 @@
 #include "drag_fixture.h"
 #include "editor/mouse_travel.h"
 #include "resources/ids.h"
-#include "tests/support/msgbox_script.h"
 
 namespace {
 
@@ -265,31 +264,13 @@ void ExpectCleanEnd(Window popup, int pressX, int pressY) {
 // Regression: a failing send showed its box inside the fader's loop, where it could not be
 // answered; now the box is answered, the drag ends there and the value reached stays stored.
 TEST_F(FaderTest, ABoxFromAFailingSendIsAnsweredAndEndsTheDrag) {
-  int boxes = 0;
-  Window captureDuring = -1, filterDuring = -1;
-  Cursor cursorDuring = kNoCursor;
-  SetMessageBoxHandler([&](Window, const std::string&, const std::string&, unsigned) {
-    ++boxes;
-    captureDuring = GetCapture();
-    filterDuring = UiLoopFilter();
-    cursorDuring = HeadlessCursor();
-    return IDCANCEL;
-  });
-  EditorHooks hooks = ActiveEditorHooks();
-  hooks.sendParameter = [&](int p, int v) {
-    log.sent.push_back({p, v});
-    if (v != 3) return 0;
-    ShowMessageBox(0, "The synthesizer does not answer.", "Quavelle - MIDI interface", MB_RETRYCANCEL | MB_ICONEXCLAMATION);
-    return -1;
-  };
-  SetEditorHooks(hooks);
+  FailSendOf(3);
   HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -4}, {WM_MOUSEMOVE, 0, -2}, {WM_MOUSEMOVE, 0, -10}, {WM_LBUTTONUP, 0, 0}});
   EXPECT_EQ(RunFader(kStartLevelRow, 5, 5, -99, 99, 0), 3);
-  SetMessageBoxHandler(nullptr);
-  EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(captureDuring, 0);  // the box could take the user's clicks and keys
-  EXPECT_EQ(filterDuring, 0);
-  EXPECT_EQ(cursorDuring, kArrowCursor);
+  EXPECT_EQ(box.count, 1);
+  EXPECT_EQ(box.capture, 0);  // the box could take the user's clicks and keys
+  EXPECT_EQ(box.filter, 0);
+  EXPECT_EQ(box.cursor, kArrowCursor);
   EXPECT_EQ(log.sent, (Sends{{3, 2}, {3, 3}}));
   EXPECT_EQ(GetParameterValue(kStartLevelRow), 3);  // kept, as after any failed send
   EXPECT_EQ(FieldText(kStartLevelRow), "+3");
@@ -323,6 +304,17 @@ TEST_F(FaderTest, LosingTheCaptureEndsTheDrag) {
     ExpectCleanEnd(FaderWindow, kPressX, kPressY);
     DiscardPendingInput();
   }
+}
+
+TEST_F(FaderTest, TheProgramEndingInsideADragEndsItCleanly) {
+  HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -4}});
+  HeadlessQueueInput([] { DestroyFaderWindows(); });
+  HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}, {WM_LBUTTONUP, 0, 0}});
+  EXPECT_EQ(RunFader(kStartLevelRow, 5, 5, -99, 99, 0), 2);
+  EXPECT_FALSE(FaderCreated);
+  EXPECT_EQ(FaderWindow, 0);
+  EXPECT_EQ(HeadlessQueuedInput(), 2);
+  ExpectCleanEnd(0, kPressX, kPressY);
 }
 
 TEST_F(FaderTest, OneFaderAtATime) {
