@@ -31,8 +31,7 @@ constexpr Pen kNoPen = {0, PenStyle::None};
 constexpr Brush kPointBrush = {Rgb(255, 0, 0), nullptr};
 constexpr Brush kWhiteBrush = {Rgb(255, 255, 255), nullptr};
 
-bool g_classRegistered = false;  // the drawing objects exist (kept as the old desktop's class was)
-Point g_painted[kEnvelopeGraphs][kEnvelopePoints] = {};
+GraphPoint g_painted[kEnvelopeGraphs][kEnvelopePoints] = {};
 
 struct Drag {
   int graph = -1;  // the graph whose point is dragged
@@ -50,7 +49,7 @@ int GraphOf(Window w) {
 
 int ValueOf(int row) { return row == NoRow ? 0 : GetParameterValue(row); }
 
-void Draw(Canvas c, const Line& l) {
+void Draw(Canvas c, const GraphLine& l) {
   MoveTo(c, l.x0, l.y0);
   LineTo(c, l.x1, l.y1);
 }
@@ -80,7 +79,7 @@ void Paint(Window w, int graph) {
   Draw(c, s.tail);
   SelectPen(c, kNoPen);
   SelectBrush(c, kPointBrush);
-  for (const Point& p : s.points) DrawRectangle(c, p.x - 2, p.y - 2, p.x + 3, p.y + 3);
+  for (const GraphPoint& p : s.points) DrawRectangle(c, p.x - 2, p.y - 2, p.x + 3, p.y + 3);
   EndPaint(w, c);
 }
 
@@ -138,7 +137,7 @@ void DragStep(Window w, int graph) {
 
 }  // namespace
 
-Point EnvelopePaintedPoint(int graph, int point) {
+GraphPoint EnvelopePaintedPoint(int graph, int point) {
   if (graph < 0 || graph >= kEnvelopeGraphs || point < 0 || point >= kEnvelopePoints) return {0, 0};
   return g_painted[graph][point];
 }
@@ -177,7 +176,7 @@ EnvelopeShape EnvelopeShapeOf(const Rect& client, bool bipolar, const std::array
   return s;
 }
 
-int NearestEnvelopePoint(const Point (&points)[kEnvelopePoints], int x, int y) {
+int NearestEnvelopePoint(const GraphPoint (&points)[kEnvelopePoints], int x, int y) {
   int best = 0;
   long long bestDistance = 3000000;
   for (int i = 0; i < kEnvelopePoints; ++i) {
@@ -190,20 +189,18 @@ int NearestEnvelopePoint(const Point (&points)[kEnvelopePoints], int x, int y) {
 void CreateEnvelopeGraph(Window editorWindow, int x, int y, int width, int height, int graph) {
   if (graph < 0 || graph >= kEnvelopeGraphs) return;
   Rect r = MapDialogRect(editorWindow, {x, y, x + width, y + height});
-  g_classRegistered = true;
   EnvelopeWindows[graph] = CreateCustomWindow({"Envelope", "", kWinChild | kWinVisible | kWinBorder, r.left, r.top,
                                                r.right - r.left, r.bottom - r.top, editorWindow, kIdEnvelopeGraph,
                                                V_WNDPROC, kWhiteBrush});
-  for (Point& p : g_painted[graph]) p = {0, 0};
+  for (GraphPoint& p : g_painted[graph]) p = {0, 0};
 }
 
 void RedrawEnvelope(int graph) {
   if (graph >= 0 && graph < kEnvelopeGraphs && IsWindow(EnvelopeWindows[graph])) Repaint(EnvelopeWindows[graph]);
 }
 
+// The pens and the brush are constants here; what is left to release is the graphs' handles.
 void ReleaseEnvelopeClass() {
-  if (!g_classRegistered) return;
-  g_classRegistered = false;
   for (Window& w : EnvelopeWindows) w = 0;  // they went with their editor windows
 }
 

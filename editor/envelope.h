@@ -25,7 +25,7 @@ constexpr int kEnvelopePoints = 4;
 void CreateEnvelopeGraph(Window editorWindow, int x, int y, int width, int height, int graph);
 // Repaints a graph from the stored values at once; nothing when it does not exist.
 void RedrawEnvelope(int graph);
-// Releases the graphs' class and drawing objects (program end; the graphs go with their windows).
+// Forgets the graphs at program end (they go with their editor windows).
 void ReleaseEnvelopeClass();
 // The graphs' procedure: painting and the drag of a point.
 intptr_t V_WNDPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
@@ -50,11 +50,11 @@ extern const EnvelopeGraphRows EnvelopePointTable[kEnvelopeGraphs];
 extern Window EnvelopeWindows[kEnvelopeGraphs];  // 0 until created
 extern int DraggedPoint;                         // the point being dragged, -1 when none
 
-struct Point {
+struct GraphPoint {
   int x, y;
 };
 // Where a graph's point was last painted (client pixels); (0, 0) before the first paint.
-Point EnvelopePaintedPoint(int graph, int point);
+GraphPoint EnvelopePaintedPoint(int graph, int point);
 
 // --- Geometry and drag arithmetic (pure)
 
@@ -63,20 +63,20 @@ constexpr int kEnvelopeLevelMax = 99;
 constexpr int kEnvelopePixelsPerUnit = 3;
 constexpr int kEnvelopeCursorX = 300, kEnvelopeCursorY = 200;  // screen point the cursor is kept on
 
-struct Line {
+struct GraphLine {
   int x0, y0, x1, y1;
 };
 // Everything a paint draws, for a client rectangle and the four points' values.
 struct EnvelopeShape {
   int segment;                         // the width a time of 99 spans
   int keyOffX;                         // x of the key-off line
-  Line keyOff;                         // guide pen, dotted green
+  GraphLine keyOff;                         // guide pen, dotted green
   bool hasZero;                        // bipolar: the zero line is drawn
-  Line zero;                           // guide pen
-  Line stages[kEnvelopePoints];        // stage pen, blue: one segment per stage
-  Line sustain;                        // tail pen, grey: from the third point to the key-off line
-  Line tail;                           // tail pen: after the last point to the right edge
-  Point points[kEnvelopePoints];       // the painted points (red markers around them)
+  GraphLine zero;                           // guide pen
+  GraphLine stages[kEnvelopePoints];        // stage pen, blue: one segment per stage
+  GraphLine sustain;                        // tail pen, grey: from the third point to the key-off line
+  GraphLine tail;                           // tail pen: after the last point to the right edge
+  GraphPoint points[kEnvelopePoints];       // the painted points (red markers around them)
 };
 // The lowest level of a graph: -99 bipolar, 0 otherwise.
 int EnvelopeLowLevel(bool bipolar);
@@ -86,4 +86,4 @@ int EnvelopeLevelY(const Rect& client, bool bipolar, int level);
 EnvelopeShape EnvelopeShapeOf(const Rect& client, bool bipolar, const std::array<int, kEnvelopePoints>& times,
                               const std::array<int, kEnvelopePoints>& levels);
 // The point nearest to (x, y) (squared distance); ties go to the lower index, and there is always one.
-int NearestEnvelopePoint(const Point (&points)[kEnvelopePoints], int x, int y);
+int NearestEnvelopePoint(const GraphPoint (&points)[kEnvelopePoints], int x, int y);

@@ -26,10 +26,17 @@ struct FaderStepRow {
   int widestRange;  // the row serves ranges (maximum - minimum) up to this, and above the row before
   int pixels;       // pixels of travel per value step
 };
-// Narrow ranges take more travel per step, so that no range needs more than about 150 pixels of
-// travel and no step is less than a pixel.
+// Narrow ranges take more travel per step, so that each of a few values is easy to hold; the widest
+// take a pixel a step, so that a step never needs less than a pixel. Ranges ascend, the last row
+// takes every range that is left.
 constexpr FaderStepRow kFaderSteps[] = {{3, 30}, {20, 10}, {80, 5}, {150, 3}, {200, 2}, {INT_MAX, 1}};
-static_assert(std::size(kFaderSteps) == 6 && kFaderSteps[5].pixels == 1);
+static_assert(std::size(kFaderSteps) == 6 && kFaderSteps[5].widestRange == INT_MAX);
+static_assert([] {
+  for (size_t i = 1; i < std::size(kFaderSteps); ++i)
+    if (kFaderSteps[i].widestRange <= kFaderSteps[i - 1].widestRange || kFaderSteps[i].pixels >= kFaderSteps[i - 1].pixels)
+      return false;
+  return true;
+}());
 
 // Horizontal stripes one pixel high, starting with a set row (drawn in the background colour).
 constexpr std::uint8_t kStripes[8] = {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00};
@@ -114,9 +121,9 @@ void FaderMouseMove() {
 
 int FaderStepFor(int minimum, int maximum) {
   int range = maximum - minimum;
-  for (const FaderStepRow& s : kFaderSteps)
-    if (range <= s.widestRange) return s.pixels;
-  return 1;
+  const FaderStepRow* s = std::begin(kFaderSteps);
+  while (range > s->widestRange) ++s;  // the last row takes every range
+  return s->pixels;
 }
 
 bool FaderDragStep(int& value, int& accumulator, int travel, int step, int minimum, int maximum) {

@@ -66,8 +66,8 @@ class DragTest : public EditorTest {
     Cursor cursor = kNoCursor;
   } box;
 
-  static Point CursorAt() {
-    Point p{};
+  static GraphPoint CursorAt() {
+    GraphPoint p{};
     GetCursorPos(p.x, p.y);
     return p;
   }

@@ -238,7 +238,7 @@ class QtEnvelopeTest : public QtDragTest {
   }
   // Presses on a painted point with the left button; the cursor is moved there first.
   static void PressOn(Window graph, int point) {
-    Point p = EnvelopePaintedPoint(1, point);
+    GraphPoint p = EnvelopePaintedPoint(1, point);
     QWidget* v = QtClientWidget(graph);
     QPoint local(p.x + 1, p.y + 1);  // the widget's border
     QCursor::setPos(v->mapToGlobal(local));
@@ -309,9 +309,9 @@ TEST_F(QtEnvelopeTest, ChangingAValueRepaintsTheGraphAtOnce) {
   EditorHooks hooks = ActiveEditorHooks();
   hooks.redrawEnvelope = [](int graph) { RedrawEnvelope(graph); };
   SetEditorHooks(hooks);
-  Point before = EnvelopePaintedPoint(1, 0);
+  GraphPoint before = EnvelopePaintedPoint(1, 0);
   SetParameterValue(44, 99, true);  // attack time
-  Point after = EnvelopePaintedPoint(1, 0);
+  GraphPoint after = EnvelopePaintedPoint(1, 0);
   EXPECT_GT(after.x, before.x);
   SetParameterValue(45, 99, true);  // attack level
   EXPECT_LT(EnvelopePaintedPoint(1, 0).y, after.y);

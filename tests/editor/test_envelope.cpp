@@ -109,7 +109,7 @@ TEST(EnvelopeGeometry, ShapesOfKnownEnvelopes) {
 }
 
 TEST(EnvelopeGeometry, APressPicksTheNearestPoint) {
-  const Point points[kEnvelopePoints] = {{0, 30}, {2, 30}, {40, 5}, {97, 30}};
+  const GraphPoint points[kEnvelopePoints] = {{0, 30}, {2, 30}, {40, 5}, {97, 30}};
   struct Case {
     const char* name;
     int x, y, point;
@@ -145,8 +145,8 @@ class EnvelopeTest : public DragTest {
     return w;
   }
   // Presses on a point where it was painted; returns where on the screen that was.
-  Point PressOn(int graph, int point) {
-    Point p = EnvelopePaintedPoint(graph, point), screen = p;
+  GraphPoint PressOn(int graph, int point) {
+    GraphPoint p = EnvelopePaintedPoint(graph, point), screen = p;
     ClientToScreen(EnvelopeWindows[graph], screen.x, screen.y);
     HeadlessMouse(EnvelopeWindows[graph], WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
     return screen;
@@ -222,7 +222,7 @@ TEST_F(EnvelopeTest, DraggingAPointStoresShowsAndSendsEveryStep) {
     seen.push_back({GetParameterValue(kTime), GetParameterValue(kLevel), FieldText(kTime), FieldText(kLevel),
                     log.sent.size(), HeadlessCursor()});
   });
-  Point press = PressOn(1, 1);
+  GraphPoint press = PressOn(1, 1);
   EXPECT_EQ(GetCapture(), w);
   EXPECT_EQ(DraggedPoint, 1);
   HeadlessPump();
@@ -308,7 +308,7 @@ TEST_F(EnvelopeTest, WithoutCursorMovesTravelCountsFromTheLastPositionAndTheCurs
     std::vector<Cursor> during;
     QueueGesture({{WM_MOUSEMOVE, 3, -3}, {WM_MOUSEMOVE, 3, -3}, {WM_MOUSEMOVE, 6, 0}},
                  [&] { during.push_back(HeadlessCursor()); });
-    Point press = PressOn(2, 1);
+    GraphPoint press = PressOn(2, 1);
     HeadlessPump();
     HeadlessMouse(w, WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(GetParameterValue(72), 4) << warps;  // the same drag either way
@@ -330,7 +330,7 @@ TEST_F(EnvelopeTest, WithoutCursorMovesTravelCountsFromTheLastPositionAndTheCurs
 TEST_F(EnvelopeTest, ABoxFromAFailingSendIsAnsweredAndEndsTheDrag) {
   Graph(1);
   FailSendOf(2);
-  Point press = PressOn(1, 0), atEnd{};
+  GraphPoint press = PressOn(1, 0), atEnd{};
   HeadlessQueueMouse({{WM_MOUSEMOVE, 3, 0}, {WM_MOUSEMOVE, 3, 0}});
   HeadlessQueueInput([&] { atEnd = CursorAt(); });  // the user goes on moving after this
   HeadlessQueueMouse({{WM_MOUSEMOVE, 30, 0}, {WM_LBUTTONUP, 0, 0}});
@@ -366,7 +366,7 @@ TEST_F(EnvelopeTest, LosingTheCaptureEndsTheDrag) {
     block.fill(0);
     log.Clear();
     Window w = Graph(1);
-    Point press = PressOn(1, 0), atEnd{};
+    GraphPoint press = PressOn(1, 0), atEnd{};
     HeadlessQueueMouse({{WM_MOUSEMOVE, 3, 0}});
     HeadlessQueueInput([&] {
       loss.act(other);

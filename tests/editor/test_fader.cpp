@@ -121,7 +121,7 @@ class FaderTest : public DragTest {
     SetCursorPos(kPressX, kPressY);  // where the label was pressed
   }
   Seen Look(int row) const {
-    Point client{0, 0};
+    GraphPoint client{0, 0};
     ClientToScreen(FaderClient, client.x, client.y);
     return {GetParameterValue(row), GetWindowText(FaderValueLabel), GetWindowRect(FaderKnob).top - client.y,
             FieldText(row), log.sent.size(), HeadlessCursor()};
@@ -226,7 +226,7 @@ TEST_F(FaderTest, WithoutCursorMovesTravelCountsFromTheLastPositionAndTheCursorS
   struct Case {
     bool warps;
     Cursor during;
-    Point after;  // where the cursor is once the drag is over
+    GraphPoint after;  // where the cursor is once the drag is over
   } cases[] = {
       {true, kNoCursor, {kPressX, kPressY}},
       {false, kArrowCursor, {kPressX, kPressY - 12}},
