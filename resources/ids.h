@@ -47,3 +47,9 @@ enum : int {
   kIdManualText = 501,
   kManualColumns = 80,  // characters a row of the viewer's list shows
 };
+
+// --- Fader popup: its client area and what sits in it (child ids)
+enum : int { kIdFaderClient = 1, kIdFaderKnob = 2, kIdFaderTitle = 3, kIdFaderValue = 4 };
+
+// --- Envelope graph: the child id of every graph in its editor window
+enum : int { kIdEnvelopeGraph = 0 };
