@@ -84,10 +84,24 @@ const std::vector<std::string>& HeadlessFileDialogTitles();
 // The folders they were asked to open in, in the same order ("" for none).
 const std::vector<std::string>& HeadlessFileDialogFolders();
 
+// ---- Input given while the program is busy ------------------------------------------------------
+
+// The user acts while the program is busy: the action (Headless* calls) runs when a message loop
+// next takes input (RunMessageLoop, a nested loop, HeadlessPump, ProcessPendingMessages), one per
+// turn of the loop. RepaintWindows leaves it waiting; DiscardPendingInput drops it.
+void HeadlessQueueInput(std::function<void()> action);
+// How many queued actions wait.
+int HeadlessQueuedInput();
+// The user brings w to the front: the window holding the focus loses it (EN_KILLFOCUS), and w's
+// remembered control takes it (EN_SETFOCUS). -1 when w cannot be used now.
+int HeadlessActivate(Window w);
+// Every caption w showed when the program repainted (RepaintWindows), in order, repeats left out.
+const std::vector<std::string>& HeadlessShownCaptions(Window w);
+
 // ---- Messages, time and the screen ----------------------------------------------------------------
 
-// Runs a pending SIGTERM's handler (platform/terminate.h), then delivers every pending message;
-// returns how many. The message loop does the same.
+// Runs a pending SIGTERM's handler (platform/terminate.h), then delivers every pending message and
+// runs the queued input; returns how many messages. The message loop does the same.
 int HeadlessPump();
 // Advances the clock: timers that fall due queue their WM_TIMER, then pending messages are delivered.
 int HeadlessAdvanceTime(unsigned ms);

@@ -79,9 +79,20 @@ bool Navigate(QWidget* w, QKeyEvent* k) {
   }
 }
 
+// A close box clicked while the program is busy is input like any other click.
+bool IsWindowClose(QObject* obj, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(obj);
+  return e->type() == QEvent::Close && e->spontaneous() && w && w->isWindow();
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
+    if ((IsUserInput(e->type()) || IsWindowClose(obj, e)) && qobject_cast<QWidget*>(obj) && QtDroppingInput()) {
+      if (e->type() == QEvent::ShortcutOverride) e->accept();  // no shortcut either
+      if (e->type() == QEvent::Close) e->ignore();             // the window stays
+      return true;
+    }
     if (!IsUserInput(e->type())) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w || !w->window()) return false;

@@ -9,12 +9,19 @@
 // the program never sends one. Dialog keys (Tab, Enter = default button, Escape = IDCANCEL) are
 // handled by the platform in every dialog, modal or modeless.
 //
+// One control at a time holds the keyboard focus. An edit field hears EN_KILLFOCUS on every way
+// out: the focus moving to another control or window (a message box, a file dialog, a modal
+// dialog, another window the user brings up), its window hidden, disabled or destroyed, and the
+// dialog ending by Enter, Escape or the close box, before the dialog handles that key or close. It
+// hears EN_SETFOCUS when the focus comes back.
+//
 // Program directory, settings directory and the single-instance lock: platform/system.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/msgbox.h"  // IDOK, IDCANCEL: the ids of OK and Cancel buttons too
 
@@ -257,10 +264,15 @@ void CheckButton(Window w, int id, int state);
 int IsButtonChecked(Window w, int id);
 // Checks checkId and clears every other button whose id lies in [firstId, lastId].
 void CheckRadioButton(Window w, int firstId, int lastId, int checkId);
-// Gives the focus to a control.
+// Gives the focus to a control (a control of a hidden window takes it when the window shows).
 void SetFocusControl(Window w, int id);
-// The id of the control of w that has the focus, 0 when none.
+// The id of the control of w that has the focus, or had it last while w is not active; 0 when none.
 int GetFocusControl(Window w);
+// Makes a push button the one that Enter presses while the focus is not on a push button (0 = none:
+// Enter sends IDOK); a click on any button still sends that button's own id.
+void SetDefaultButton(Window dialog, int id);
+// The id that Enter sends now (the template's default push button until SetDefaultButton), 0 when none.
+int GetDefaultButton(Window dialog);
 // Selects the whole text of an edit field (or a combo's edit field).
 void SelectControlText(Window w, int id);
 // Limits what the user can type into an edit field to maxChars characters (0 = no limit).
@@ -284,8 +296,11 @@ int ListGetSelection(Window w, int id);
 int ListSetSelection(Window w, int id, int index);
 // Text of a row, empty when out of range.
 std::string ListGetText(Window w, int id, int index);
-// First row from start+1 on (wrapping) whose text equals text ignoring case, -1 when none.
+// First row from start+1 on (wrapping) whose text equals text exactly, case included, -1 when none.
 int ListFindExact(Window w, int id, const std::string& text, int start = -1);
+// Replaces every row at once (sorted once when the control is kSorted, equal rows kept in the
+// order given), as ListReset and a ListAddString per row would; returns the number of rows.
+int ListSetRows(Window w, int id, const std::vector<std::string>& rows);
 
 // ---- Menus of a dialog -------------------------------------------------------------------------
 
@@ -309,6 +324,12 @@ intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 void RunMessageLoop(const bool& running, Window only = 0);
 // Handles every pending message and event without waiting; returns how many were delivered.
 int ProcessPendingMessages();
+// For a long command that takes no input: paints what needs painting (captions, invalidated
+// windows) now, without delivering the user's input or posted messages. Returns 0.
+int RepaintWindows();
+// Drops the mouse and keyboard input (clicks, keys, close boxes) the user gave while the program
+// was busy, so none of it runs afterwards; posted messages stay queued. Returns how much was dropped.
+int DiscardPendingInput();
 // Delivers only the queued messages numbered firstMsg..lastMsg, in order (the rest stay queued), for
 // code that waits without running the loop; returns how many.
 int DeliverPostedMessagesInRange(unsigned firstMsg, unsigned lastMsg);
@@ -427,10 +448,12 @@ void ReleaseCapture();
 // The window holding the capture, 0 when none.
 Window GetCapture();
 
-// A cursor: 0 = none (hidden), 1 = the arrow, others from CreateMonoCursor.
+// A cursor: 0 = none (hidden), 1 = the arrow, 2 = the wait cursor, others from CreateMonoCursor.
+// While a message box is up the arrow shows; the cursor that was set comes back after it.
 using Cursor = int;
 inline constexpr Cursor kNoCursor = 0;
 inline constexpr Cursor kArrowCursor = 1;
+inline constexpr Cursor kWaitCursor = 2;
 // A monochrome cursor from AND and XOR masks (width/8 bytes per row, bit 7 = leftmost):
 // and 0 xor 0 black, and 0 xor 1 white, and 1 xor 0 transparent, and 1 xor 1 inverted.
 Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t* andMask, const uint8_t* xorMask);

@@ -62,7 +62,8 @@ void AskColors(Window w) {
   }
 }
 
-// WM_INITDIALOG; a nonzero answer lets the platform give the focus to the first tab stop.
+// WM_INITDIALOG; a nonzero answer lets the platform give the focus to the first tab stop. The
+// dialog is not shown yet, so it only remembers that control; it takes the focus as it shows.
 void InitDialog(Window w, intptr_t initParam) {
   AskColors(w);
   if (!UiFind(w) || UiSend(w, WM_INITDIALOG, 0, initParam) == 0) return;
@@ -114,20 +115,37 @@ intptr_t UiSend(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
 
 intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) { return UiSend(w, msg, wparam, lparam); }
 
+// The owner's focus and cursor are set aside while the dialog is up and come back after it.
 int RunModalDialog(const DialogTemplate& tpl, Window owner, DialogProc proc, intptr_t initParam) {
+  UiAside aside = UiStepAside();
   Window w = UiBuildDialog(tpl, owner, proc);
   g_modal.push_back(w);
   InitDialog(w, initParam);
   UiNode* d = UiFind(w);
   if (d && !d->ended) {
     d->visible = true;  // the backend's modal run shows it
-    if (g_uiBackend.runModal) g_uiBackend.runModal(w);
+    if (Window c = d->focusId ? GetControl(w, d->focusId) : 0) UiMoveFocus(c);
+    d = UiFind(w);
+    if (d && !d->ended && g_uiBackend.runModal) g_uiBackend.runModal(w);
   }
   d = UiFind(w);
   int result = d && d->ended ? d->result : 1;
   std::erase(g_modal, w);
   DestroyWindow(w);
+  UiStepBack(aside);
   return result;
+}
+
+UiAside UiStepAside() {
+  UiAside aside{UiFocusHolder(), UiCurrentCursor()};
+  UiMoveFocus(0);
+  if (aside.cursor != kArrowCursor) SetCursor(kArrowCursor);
+  return aside;
+}
+
+void UiStepBack(const UiAside& aside) {
+  if (aside.cursor != kArrowCursor) SetCursor(aside.cursor);
+  if (aside.focus) UiFocusReturns(aside.focus);
 }
 
 void EndDialog(Window w, int result) {
@@ -150,6 +168,8 @@ Window CreateCustomWindow(const CustomWindowSpec& desc) { return UiBuildCustom(d
 void DestroyWindow(Window w) {
   UiNode* n = UiFind(w);
   if (!n) return;
+  UiFocusLeaves(w);  // while its procedure can still hear of it
+  if (!UiFind(w)) return;
   UiSend(w, WM_DESTROY, 0, 0);
   if (!(n = UiFind(w))) return;
   std::vector<Window> kids = n->children;
@@ -230,6 +250,13 @@ void RunMessageLoop(const bool& running, Window only) {
   g_filter = saved;
   if (UiHasDeliverable() && g_uiBackend.wake) g_uiBackend.wake();
 }
+
+int RepaintWindows() {
+  if (g_uiBackend.repaint) g_uiBackend.repaint();
+  return 0;
+}
+
+int DiscardPendingInput() { return g_uiBackend.discardInput ? g_uiBackend.discardInput() : 0; }
 
 int ProcessPendingMessages() {
   if (g_uiBackend.processPending) g_uiBackend.processPending();

@@ -139,18 +139,19 @@ Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t
   size_t bytes = static_cast<size_t>((width + 7) / 8) * height;
   g_cursors.push_back({width, height, hotX, hotY, std::vector<uint8_t>(andMask, andMask + bytes),
                        std::vector<uint8_t>(xorMask, xorMask + bytes)});
-  return static_cast<Cursor>(g_cursors.size() + 1);
+  return static_cast<Cursor>(g_cursors.size() + kWaitCursor);
 }
 
 const UiCursorImage* UiFindCursor(Cursor c) {
-  return c >= 2 && static_cast<size_t>(c - 2) < g_cursors.size() ? &g_cursors[c - 2] : nullptr;
+  return c > kWaitCursor && static_cast<size_t>(c - kWaitCursor - 1) < g_cursors.size() ? &g_cursors[c - kWaitCursor - 1]
+                                                                                         : nullptr;
 }
 
 Cursor UiCurrentCursor() { return g_cursor; }
 
 Cursor SetCursor(Cursor c) {
   Cursor old = g_cursor;
-  if (c != kNoCursor && c != kArrowCursor && !UiFindCursor(c)) c = kArrowCursor;
+  if (c != kNoCursor && c != kArrowCursor && c != kWaitCursor && !UiFindCursor(c)) c = kArrowCursor;
   g_cursor = c;
   if (c != old && g_uiBackend.cursor) g_uiBackend.cursor(c);
   return old;
@@ -168,7 +169,9 @@ void SetCursorPos(int x, int y) {
 // The dialog itself adds the default extension, before it checks for a file to overwrite.
 int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path) {
   path.clear();
+  UiAside aside = UiStepAside();
   int r = g_uiBackend.chooseFile ? g_uiBackend.chooseFile(owner, desc, path) : 1;
+  UiStepBack(aside);
   if (r != 0) path.clear();
   return r != 0 ? 1 : 0;
 }
