@@ -275,7 +275,7 @@ TEST_F(LibrarianTest, PcgImportAsksBeforeReplacingAndNamesAreTakenAsTheyAre) {
   MessageBoxScript boxes;
   boxes.Answer(IDNO);
   Import("X3", Path("x3.PCG"), false);
-  EXPECT_EQ(Texts(boxes), std::vector<std::string>{"Existing programs may be overwritten if they have the same names.\nAre you sure?"});
+  ASSERT_EQ(Texts(boxes), std::vector<std::string>{"Existing programs may be overwritten if they have the same names.\nAre you sure?"});
   EXPECT_EQ(boxes.calls[0].title, "Quavelle - Import PCG file");
   EXPECT_EQ(boxes.calls[0].style, unsigned(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
   EXPECT_EQ(LibraryProgramCount(), 1) << "No: nothing imported";
