@@ -111,22 +111,23 @@ Refill DeleteProgramOp(Window w) {
 
 Refill DeleteGroupOp(Window w) {
   int count = GroupProgramCount(dialogGroup);
-  if (count < 0) return Refill::All;  // gone meanwhile: the lists catch up, nothing to ask
   if (count > 0 && (!AskYes(w, "Delete group '" + dialogGroup + "'?") ||
                     !AskYes(w, std::to_string(count) + " program(s) will be deleted. Are you sure?")))
     return Refill::None;
-  DeleteGroup(dialogGroup);
-  Library.isChanged = true;
+  if (DeleteGroup(dialogGroup) == 0) Library.isChanged = true;
   return Refill::All;
+}
+
+// The warning when the library could not take a change for lack of memory; nothing changed.
+Refill NoMemoryFor(Window w, const std::string& what) {
+  ShowMessageBox(w, "Not enough memory to " + what + ".", kTitle, MB_OK | MB_ICONEXCLAMATION);
+  return Refill::None;
 }
 
 Refill NewGroupOp(Window w) {
   std::string name;
   if (!AskName(w, "Enter name of new group:", name, kGroupNameLength, TextKind::GroupName)) return Refill::None;
-  if (EnsureGroup(name) < 0) {
-    ShowMessageBox(w, "Not enough memory to make group '" + name + "'.", kTitle, MB_OK | MB_ICONEXCLAMATION);
-    return Refill::None;
-  }
+  if (EnsureGroup(name) < 0) return NoMemoryFor(w, "make group '" + name + "'");
   Library.isChanged = true;
   return Refill::All;
 }
@@ -139,26 +140,22 @@ Refill RenameGroupOp(Window w) {
   if (AskGroupName(w, destination) != 0) return Refill::None;
   destination = StoredText(TextKind::GroupName, destination);
   if (destination == dialogGroup) return Refill::None;
-  int count = GroupProgramCount(dialogGroup);
-  if (count < 0) return Refill::All;
-  if (count == 0) {
+  std::vector<std::string> names;  // the moves delete what they walk over, so they walk a copy
+  try {
+    if (FirstProgram(dialogGroup) < 0) return Refill::All;  // gone: the lists catch up
+    while (const LibraryEntry* e = NextProgram()) names.push_back(e->name);
+  } catch (const std::bad_alloc&) {
+    return NoMemoryFor(w, "move group '" + dialogGroup + "'");
+  }
+  if (names.empty()) {
     if (FindGroup(destination)) {
       DeleteGroup(dialogGroup);
     } else if (RenameGroup(dialogGroup, destination) < 0) {
-      ShowMessageBox(w, "Not enough memory to rename group '" + dialogGroup + "'.", kTitle, MB_OK | MB_ICONEXCLAMATION);
-      return Refill::None;
+      return NoMemoryFor(w, "rename group '" + dialogGroup + "'");
     }
     dialogGroup = destination;
     Library.isChanged = true;
     return Refill::All;
-  }
-  std::vector<std::string> names;  // the walk deletes what it walks over, so it walks a copy
-  try {
-    names.reserve(static_cast<std::size_t>(count));
-    FirstProgram(dialogGroup);
-    while (const LibraryEntry* e = NextProgram()) names.push_back(e->name);
-  } catch (const std::bad_alloc&) {
-    return Refill::None;
   }
   int moved = 0;
   for (const std::string& name : names) {

@@ -30,6 +30,13 @@ class LibrarianTest : public HeadlessShellTest {
     StopSynthEmulator();
     HeadlessShellTest::TearDown();
   }
+  // Starts the program anew: a fresh platform, an empty unchanged library, no port.
+  void Restart() {
+    InitHeadlessPlatform();
+    ClearLibrary();
+    Library.isChanged = false;
+    StartWithoutPort();
+  }
   void StartWithoutPort() {
     WriteSettingsFile("0 0 0 0 19 32 38 16 56 0 393 640 87 128 75");
     HeadlessAlwaysOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });

@@ -29,30 +29,17 @@ class DatabaseTest : public LibrarianTest {
       ASSERT_EQ(HeadlessPress(w, button), 0) << button;
     });
   }
-  // The next Input dialog: what it opened with, the text typed and OK (null: Cancel).
-  void AnswerInput(const char* text) {
-    HeadlessOnDialog("Input", [this, text](Window w) {
-      inputsShown.push_back(GetControlText(w, kIdInputText));
-      if (!text) {
-        HeadlessPress(w, IDCANCEL);
-        return;
-      }
-      HeadlessType(w, kIdInputText, text);
-      HeadlessPress(w, IDOK);
+  // The next dialog named name: what its field id opened with goes to shown, then text is typed
+  // and OK pressed (null: Cancel).
+  void Answer(const char* name, int id, std::vector<std::string>& shown, const char* text) {
+    HeadlessOnDialog(name, [id, &shown, text](Window w) {
+      shown.push_back(GetControlText(w, id));
+      if (text) HeadlessType(w, id, text);
+      HeadlessPress(w, text ? IDOK : IDCANCEL);
     });
   }
-  // The next Select Group dialog: the group typed and OK (null: Cancel).
-  void AnswerGroup(const char* text) {
-    HeadlessOnDialog("GetGroup", [this, text](Window w) {
-      groupsShown.push_back(GetControlText(w, kIdGroupCombo));
-      if (!text) {
-        HeadlessPress(w, IDCANCEL);
-        return;
-      }
-      HeadlessType(w, kIdGroupCombo, text);
-      HeadlessPress(w, IDOK);
-    });
-  }
+  void AnswerInput(const char* text) { Answer("Input", kIdInputText, inputsShown, text); }
+  void AnswerGroup(const char* text) { Answer("GetGroup", kIdGroupCombo, groupsShown, text); }
   std::vector<std::string> inputsShown, groupsShown;
 };
 

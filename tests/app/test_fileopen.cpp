@@ -65,10 +65,7 @@ TEST_F(LibrarianTest, OpenAsksAboutAChangedLibraryAndStopsWhenItsSaveDoesNot) {
   };
   Spill(Path("three.5RW"), ThreeProgramFile());
   for (const OpenQuestionCase& c : cases) {
-    InitHeadlessPlatform();
-    ClearLibrary();
-    Library.isChanged = false;
-    StartWithoutPort();
+    Restart();
     Store("Mine", "X", 9);
     Library.isChanged = true;
     MessageBoxScript boxes;

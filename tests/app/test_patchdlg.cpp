@@ -118,10 +118,7 @@ TEST_F(LibrarianTest, LoadAsksFirstAboutAChangedSound) {
       {"no", {IDNO}, false, true},
   };
   for (const ChangedSoundCase& c : cases) {
-    InitHeadlessPlatform();
-    ClearLibrary();
-    Library.isChanged = false;
-    StartWithoutPort();
+    Restart();
     SetCurrentPatch("Pads", "Warm", 1);
     CurrentPatch.changed = true;
     MessageBoxScript boxes;
@@ -138,6 +135,34 @@ TEST_F(LibrarianTest, LoadAsksFirstAboutAChangedSound) {
     EXPECT_EQ(CurrentPatch.changed, !c.saveDialogAccepts) << c.name;
     DestroyAllWindows();
   }
+}
+
+TEST_F(LibrarianTest, AnEmptyLibraryOpensEveryDialogWithEmptyLists) {
+  SetCurrentPatch("Gone", "Lost", 1);
+  RefreshMainWindow();
+  std::vector<int> counts;
+  HeadlessOnDialog("PatchLoad", [&](Window w) {
+    counts = {ListCount(w, kIdLoadGroupList), ListCount(w, kIdLoadProgramList), IsControlEnabled(w, IDOK)};
+    HeadlessKey(w, true);
+    HeadlessKey(w, false);
+  });
+  Choose(kMenuLoadPatch);
+  EXPECT_EQ(counts, (std::vector<int>{0, 0, 0}));
+  HeadlessOnDialog("DBMisc", [&](Window w) {
+    counts = {ListCount(w, kIdDbGroupList), ListCount(w, kIdDbProgramList), IsControlEnabled(w, kIdDbDeleteGroup)};
+    HeadlessPress(w, IDOK);
+  });
+  Choose(kMenuDatabase);
+  EXPECT_EQ(counts, (std::vector<int>{0, 0, 0}));
+  HeadlessOnDialog("PatchSave", [&](Window w) {
+    counts = {ListCount(w, kIdSaveGroupCombo), ListCount(w, kIdSaveProgramCombo)};
+    EXPECT_EQ(GetControlText(w, kIdSaveGroupCombo), "Gone") << "the current patch's group, though it is gone";
+    HeadlessPress(w, IDOK);
+  });
+  Choose(kMenuSavePatch);
+  EXPECT_EQ(counts, (std::vector<int>{0, 0}));
+  EXPECT_EQ(ProgramsOf("Gone"), std::vector<std::string>{"Lost"});
+  EXPECT_EQ(GetControlText(MainWindow, kIdGroupCount), "1");
 }
 
 // --- Save patch
