@@ -112,7 +112,7 @@ const DialogRow DialogTable[kDialogCount] = {
     {"PatchSend", nullptr, nullptr, nullptr},
     {"PatchGet", nullptr, nullptr, nullptr},
     {"PatchSave", InitPatchSaveDialog, PatchSaveCommand, AcceptPatchSaveDialog},
-    {"PatchLoad", InitPatchLoadDialog, PatchLoadCommand, AcceptPatchLoadDialog},
+    {"PatchLoad", InitPatchLoadDialog, PatchLoadCommand, nullptr},
     {"Main", InitMainWindow, MainWindowCommand, nullptr},
     {"DBMisc", InitDatabaseDialog, DatabaseCommand, nullptr},
     {"Input", InitInputDialog, nullptr, AcceptInputDialog},

@@ -79,6 +79,12 @@ void CommitComment(Window w) {
 // --- The operations. Each returns what the lists need afterwards.
 enum class Refill : int { None, Programs, All };
 
+// The warning when the library could not take a change for lack of memory; nothing changed.
+Refill NoMemoryFor(Window w, const std::string& what) {
+  ShowMessageBox(w, "Not enough memory to " + what + ".", kTitle, MB_OK | MB_ICONEXCLAMATION);
+  return Refill::None;
+}
+
 Refill MergeFile(Window w) { return MergeLibrary(w) == 1 ? Refill::All : Refill::None; }
 
 // Renaming to its own name does nothing; onto another program of the group, after the question,
@@ -88,10 +94,7 @@ Refill RenameProgramOp(Window w) {
   if (!AskName(w, "Rename this program to:", name, kProgramNameLength, TextKind::ProgramName)) return Refill::None;
   if (name == dialogProgram) return Refill::None;
   if (ProgramExists(dialogGroup, name) && !OverwriteAgreed(w, name, dialogGroup)) return Refill::None;
-  if (RenameProgram(dialogGroup, dialogProgram, name) < 0) {
-    ReportStoreFailure(w, kTitle, dialogGroup, name);
-    return Refill::None;
-  }
+  if (RenameProgram(dialogGroup, dialogProgram, name) < 0) return NoMemoryFor(w, "rename program '" + dialogProgram + "'");
   Library.isChanged = true;
   return Refill::Programs;
 }
@@ -116,12 +119,6 @@ Refill DeleteGroupOp(Window w) {
     return Refill::None;
   if (DeleteGroup(dialogGroup) == 0) Library.isChanged = true;
   return Refill::All;
-}
-
-// The warning when the library could not take a change for lack of memory; nothing changed.
-Refill NoMemoryFor(Window w, const std::string& what) {
-  ShowMessageBox(w, "Not enough memory to " + what + ".", kTitle, MB_OK | MB_ICONEXCLAMATION);
-  return Refill::None;
 }
 
 Refill NewGroupOp(Window w) {
@@ -170,27 +167,25 @@ Refill RenameGroupOp(Window w) {
   return moved > 0 ? Refill::All : Refill::None;
 }
 
-// The operation buttons: id, whether it needs a chosen program, a chosen group, and what it does.
+// The operation buttons: id and what it does. Each is enabled only while what it works on is
+// chosen (UpdateButtons).
 struct OperationRow {
   int id;
-  bool needsProgram;
-  bool needsGroup;
   Refill (*run)(Window w);
 };
 constexpr OperationRow kOperations[] = {
-    {kIdDbMerge, false, false, MergeFile},
-    {kIdDbRenameProgram, true, true, RenameProgramOp},
-    {kIdDbMoveProgram, true, true, MoveProgramOp},
-    {kIdDbDeleteProgram, true, true, DeleteProgramOp},
-    {kIdDbDeleteGroup, false, true, DeleteGroupOp},
-    {kIdDbNewGroup, false, false, NewGroupOp},
-    {kIdDbRenameGroup, false, true, RenameGroupOp},
+    {kIdDbMerge, MergeFile},
+    {kIdDbRenameProgram, RenameProgramOp},
+    {kIdDbMoveProgram, MoveProgramOp},
+    {kIdDbDeleteProgram, DeleteProgramOp},
+    {kIdDbDeleteGroup, DeleteGroupOp},
+    {kIdDbNewGroup, NewGroupOp},
+    {kIdDbRenameGroup, RenameGroupOp},
 };
 static_assert(std::size(kOperations) == 7);
 
 int RunOperation(Window w, const OperationRow& row) {
   CommitComment(w);
-  if ((row.needsProgram && !programChosen) || (row.needsGroup && !groupChosen)) return 1;
   Refill refill = row.run(w);
   if (refill == Refill::None) return 1;
   FillGroupAndProgramLists(w, kIdDbGroupList, kIdDbProgramList, dialogGroup, dialogProgram, false, refill == Refill::All);

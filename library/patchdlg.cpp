@@ -83,7 +83,7 @@ void PickGroup(Window w, int groupId, int programId) {
 void PickProgram(Window w, int programId, int commentId) {
   int row = ListGetSelection(w, programId);
   const std::string* comment = nullptr;
-  if (row >= 0 && groupChosen) {
+  if (row >= 0) {
     dialogProgram = ListGetText(w, programId, row);
     comment = GetProgramComment(dialogGroup, dialogProgram);
   }
@@ -146,11 +146,6 @@ int PatchLoadCommand(Window w, int id, unsigned code) {
   }
   UpdateLoadOk(w);
   return 1;
-}
-
-// Enter cannot reach a greyed OK, but nothing else should load a program that is not chosen.
-int AcceptPatchLoadDialog(Window) {
-  return groupChosen && programChosen && GetProgramParams(dialogGroup, dialogProgram) != nullptr;
 }
 
 int LoadPatch(Window owner) {

@@ -52,10 +52,10 @@ void CancelAudition();
 // Puts the current patch, when there is one, back into the synthesizer's edit buffer.
 void SendCurrentPatchBack();
 
-// --- The dialogs' handlers (the shell's DialogTable)
+// --- The dialogs' handlers (the shell's DialogTable). OK in the load dialog, greyed until a
+// program is chosen, closes at once.
 void InitPatchLoadDialog(Window w);
 int PatchLoadCommand(Window w, int id, unsigned code);
-int AcceptPatchLoadDialog(Window w);  // nonzero closes: a program is chosen
 void InitPatchSaveDialog(Window w);
 int PatchSaveCommand(Window w, int id, unsigned code);
 int AcceptPatchSaveDialog(Window w);  // nonzero closes: valid names, and a replacement agreed to

@@ -1,8 +1,11 @@
 // tests/app/librarian_fixture.h - the shell started headless for the library's dialogs and
-// commands, without a port: every program sent to the synthesizer is recorded (librarian_data.h).
+// commands. LibrarianTest has no port: every program sent to the synthesizer is recorded instead
+// (librarian_data.h). LibrarianEmulatorTest talks to the emulator over a pseudo-terminal, through
+// the real synthesizer link.
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -23,28 +26,53 @@ class LibrarianTest : public HeadlessShellTest {
  protected:
   void SetUp() override {
     HeadlessShellTest::SetUp();
-    StartWithoutPort();
+    StartProgram();
   }
+  // Whether the program runs against the emulator (else without a port, sends recorded).
+  virtual bool WithEmulator() const { return false; }
   void TearDown() override {
     LibraryCreationBudget = -1;
     StopSynthEmulator();
     HeadlessShellTest::TearDown();
   }
-  // Starts the program anew: a fresh platform, an empty unchanged library, no port.
+  // Starts the program anew: a fresh platform, an empty unchanged library.
   void Restart() {
+    CloseSynthPort();
     InitHeadlessPlatform();
     ClearLibrary();
     Library.isChanged = false;
-    StartWithoutPort();
+    StartProgram();
   }
-  void StartWithoutPort() {
-    WriteSettingsFile("0 0 0 0 19 32 38 16 56 0 393 640 87 128 75");
-    HeadlessAlwaysOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
-    ASSERT_EQ(StartShell(), 0);
+  void StartProgram() {
     g_sent.clear();
     g_editorRefreshes = 0;
-    LibrarySynth.sendPatch = RecordSend;
+    if (WithEmulator()) {
+      if (!*SynthEmulatorDevice()) {
+        ASSERT_EQ(StartSynthEmulator(), 0);
+      }
+      setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+      WriteSettingsFile("3");
+      ASSERT_EQ(StartShell(), 0);
+    } else {
+      WriteSettingsFile("0 0 0 0 19 32 38 16 56 0 393 640 87 128 75");
+      HeadlessAlwaysOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
+      ASSERT_EQ(StartShell(), 0);
+      LibrarySynth.sendPatch = RecordSend;
+    }
     Shell.refreshEditor = CountEditorRefresh;
+  }
+  // Waits until the emulator's edit buffer holds these parameters under the sounding name.
+  bool EditBufferHolds(const ProgramParams& params) {
+    unsigned char want[164];
+    std::fill(want, want + 10, '-');
+    std::copy(params.begin(), params.end(), want + 10);
+    unsigned char got[164];
+    for (int i = 0; i < 500; ++i) {
+      EmulatorEditBuffer(got);
+      if (std::equal(got, got + 164, want)) return true;
+      usleep(10000);
+    }
+    return false;
   }
   // A current patch as Load patch leaves it.
   void SetCurrentPatch(const std::string& group, const std::string& name, int seed, const std::string& comment = "") {
@@ -59,4 +87,9 @@ class LibrarianTest : public HeadlessShellTest {
   // A main-window command, as the user chooses it.
   void Choose(int menuId) { ASSERT_EQ(HeadlessChooseMenu(MainWindow, menuId), 0) << menuId; }
   std::string Path(const std::string& name) const { return root + "/" + name; }
+};
+
+class LibrarianEmulatorTest : public LibrarianTest {
+ protected:
+  bool WithEmulator() const override { return true; }
 };

@@ -7,7 +7,9 @@
 
 namespace {
 
-class DatabaseTest : public LibrarianTest {
+// Against the emulator: the operations run with the real synthesizer link, so a box it raised
+// would fail the test.
+class DatabaseTest : public LibrarianEmulatorTest {
  protected:
   // Runs the Database command with script acting in the dialog, then leaves it with Exit.
   void RunDatabase(const std::function<void(Window)>& script) {
@@ -88,7 +90,7 @@ TEST_F(DatabaseTest, ButtonsFollowWhatIsChosenAndNoRowPickedIsNothingChosen) {
 }
 
 TEST_F(DatabaseTest, APickSoundsAndClosingSendsTheCurrentPatchBack) {
-  Store("Pads", "Warm", 1);
+  LibrarySynth.sendPatch = RecordSend;  // every send counted  Store("Pads", "Warm", 1);
   Store("Pads", "Cold", 2);
   SetCurrentPatch("Pads", "Warm", 50);
   RunDatabase([&](Window w) {
@@ -178,6 +180,8 @@ TEST_F(DatabaseTest, MoveStoresFirstAndKeepsTheReappendInItsOwnGroup) {
       {"into_a_new_group", "New", {}, {"G1", "G2", "New"}, {"B"}, {"A"}, "New", true},
       {"into_a_case_variant", "g1", {}, {"G1", "G2", "g1"}, {"B"}, {"A"}, "g1", true},
       {"blanks_at_the_ends", "  G2 ", {}, {"G1", "G2"}, {"B"}, {"C", "A"}, "G2", true},
+      {"full_length_and_beyond_cut", "ABCDEFGHIJKLMNOPQRS", {}, {"G1", "G2", "ABCDEFGHIJKLMNOP"}, {"B"}, {"A"},
+       "ABCDEFGHIJKLMNOP", true},
       {"own_group_yes_goes_to_the_tail", "G1", {IDYES}, {"G1", "G2"}, {"B", "A"}, {"B", "A"}, "G1", true},
       {"own_group_no", "G1", {IDNO}, {"G1", "G2"}, {"A", "B"}, {"A", "B"}, "G1", false},
       {"cancelled", nullptr, {}, {"G1", "G2"}, {"A", "B"}, {"A", "B"}, "G1", false},

@@ -2,9 +2,7 @@
 // dialogs, a file and the emulator over a pseudo-terminal.
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "librarian_fixture.h"
 
@@ -29,7 +27,7 @@ std::string ThreeProgramFile() {
 
 // --- Open
 
-TEST_F(LibrarianTest, OpenReplacesTheLibraryAndTakesTheFilesName) {
+TEST_F(LibrarianEmulatorTest, OpenReplacesTheLibraryAndTakesTheFilesName) {
   Spill(Path("three.5RW"), ThreeProgramFile());
   Store("Old", "X", 9);
   HeadlessAnswerFile(Path("three.5RW"));
@@ -55,7 +53,7 @@ struct OpenQuestionCase {
 };
 
 // Regression: a save agreed to that failed or was cancelled went on and dropped the library.
-TEST_F(LibrarianTest, OpenAsksAboutAChangedLibraryAndStopsWhenItsSaveDoesNot) {
+TEST_F(LibrarianEmulatorTest, OpenAsksAboutAChangedLibraryAndStopsWhenItsSaveDoesNot) {
   const OpenQuestionCase cases[] = {
       {"cancel", {IDCANCEL}, SaveAs::NotShown, false},
       {"yes_save_as_cancelled", {IDYES}, SaveAs::Cancelled, false},
@@ -96,7 +94,7 @@ struct DamageCase {
 
 // Regression: a library that failed to load part-way kept the file's name, so Save wrote the
 // cut-short library over the original file.
-TEST_F(LibrarianTest, OpenThatStopsShortKeepsWhatItReadUnnamed) {
+TEST_F(LibrarianEmulatorTest, OpenThatStopsShortKeepsWhatItReadUnnamed) {
   const std::string whole = ThreeProgramFile();
   const DamageCase cases[] = {{"third_record_damaged", 2, true}, {"first_record_damaged", 0, false}};
   for (const DamageCase& c : cases) {
@@ -128,7 +126,7 @@ TEST_F(LibrarianTest, OpenThatStopsShortKeepsWhatItReadUnnamed) {
   }
 }
 
-TEST_F(LibrarianTest, OpenRefusesWhatIsNotARegularFileAndKeepsTheLibrary) {
+TEST_F(LibrarianEmulatorTest, OpenRefusesWhatIsNotARegularFileAndKeepsTheLibrary) {
   ASSERT_EQ(mkfifo(Path("pipe.5RW").c_str(), 0600), 0);
   std::filesystem::create_directory(Path("folder.5RW"));
   struct Case {
@@ -160,7 +158,7 @@ TEST_F(LibrarianTest, OpenRefusesWhatIsNotARegularFileAndKeepsTheLibrary) {
   }
 }
 
-TEST_F(LibrarianTest, APathOfAnyLengthIsUsedWhole) {
+TEST_F(LibrarianEmulatorTest, APathOfAnyLengthIsUsedWhole) {
   std::string folder = root;
   for (int i = 0; i < 6; ++i) folder += "/" + std::string(40, char('a' + i));
   std::filesystem::create_directories(folder);
@@ -206,7 +204,7 @@ void Import(const std::string& group, const std::string& path, bool asksForFile 
   ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuImportPcg), 0);
 }
 
-TEST_F(LibrarianTest, PcgImportStoresBothBanksInFileOrder) {
+TEST_F(LibrarianEmulatorTest, PcgImportStoresBothBanksInFileOrder) {
   Spill(Path("x3.PCG"), PcgFile());
   Store("First", "Other", 1);
   MessageBoxScript boxes;
@@ -234,7 +232,7 @@ struct CutCase {
   std::size_t stored;
 };
 
-TEST_F(LibrarianTest, PcgFileCutAtEachBoundaryKeepsWhatWasWholeAndSaysSo) {
+TEST_F(LibrarianEmulatorTest, PcgFileCutAtEachBoundaryKeepsWhatWasWholeAndSaysSo) {
   const std::string whole = PcgFile(80000);
   const CutCase cases[] = {
       {0, 0},       {100, 0},       {20376, 0},     {20376 + 163, 0},   {20376 + 164, 1},
@@ -261,7 +259,7 @@ TEST_F(LibrarianTest, PcgFileCutAtEachBoundaryKeepsWhatWasWholeAndSaysSo) {
   }
 }
 
-TEST_F(LibrarianTest, PcgImportAsksBeforeReplacingAndNamesAreTakenAsTheyAre) {
+TEST_F(LibrarianEmulatorTest, PcgImportAsksBeforeReplacingAndNamesAreTakenAsTheyAre) {
   std::string file = PcgFile();
   file.replace(20376 + 164 * 5, 10, "A0        ");   // A5 is named A0 as well: the later one wins
   file.replace(20376 + 164 * 6, 10, "          ");   // all blanks: the empty name
@@ -293,7 +291,7 @@ TEST_F(LibrarianTest, PcgImportAsksBeforeReplacingAndNamesAreTakenAsTheyAre) {
   EXPECT_EQ(ProgramsOf("X3"), programs);
 }
 
-TEST_F(LibrarianTest, PcgImportRefusesAFifoAndReportsAStoreThatFails) {
+TEST_F(LibrarianEmulatorTest, PcgImportRefusesAFifoAndReportsAStoreThatFails) {
   ASSERT_EQ(mkfifo(Path("pipe.PCG").c_str(), 0600), 0);
   MessageBoxScript boxes;
   Import("X3", Path("pipe.PCG"));
@@ -310,7 +308,7 @@ TEST_F(LibrarianTest, PcgImportRefusesAFifoAndReportsAStoreThatFails) {
   EXPECT_EQ(LibraryProgramCount(), 50);
 }
 
-TEST_F(LibrarianTest, PcgFileOfGarbageImportsAndRoundTripsThroughTheLibraryFile) {
+TEST_F(LibrarianEmulatorTest, PcgFileOfGarbageImportsAndRoundTripsThroughTheLibraryFile) {
   std::string garbage(kPcgSize, '\0');
   unsigned x = 12345;
   for (char& c : garbage) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
@@ -326,30 +324,6 @@ TEST_F(LibrarianTest, PcgFileOfGarbageImportsAndRoundTripsThroughTheLibraryFile)
 }
 
 // --- Against the emulator
-
-class LibrarianEmulatorTest : public LibrarianTest {
- protected:
-  void SetUp() override {
-    HeadlessShellTest::SetUp();
-    ASSERT_EQ(StartSynthEmulator(), 0);
-    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-    WriteSettingsFile("3");
-    ASSERT_EQ(StartShell(), 0);
-  }
-  // Waits until the emulator's edit buffer holds these parameters under the sounding name.
-  bool EditBufferHolds(const ProgramParams& params) {
-    unsigned char want[164];
-    std::fill(want, want + 10, '-');
-    std::copy(params.begin(), params.end(), want + 10);
-    unsigned char got[164];
-    for (int i = 0; i < 500; ++i) {
-      EmulatorEditBuffer(got);
-      if (std::equal(got, got + 164, want)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-};
 
 TEST_F(LibrarianEmulatorTest, SavePatchSaveOpenLoadGivesTheSameProgramBackByteForByte) {
   ProgramParams original;
