@@ -32,8 +32,14 @@ TEST_F(LibrarianEmulatorTest, OpenReplacesTheLibraryAndTakesTheFilesName) {
   Store("Old", "X", 9);
   HeadlessAnswerFile(Path("three.5RW"));
   MessageBoxScript boxes;
+  bool clickRan = false;
+  HeadlessQueueInput([&] { clickRan = true; });  // a click given while the file was read
   Choose(kMenuOpen);
   EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(HeadlessQueuedInput(), 0) << "input given during the read is dropped";
+  HeadlessPump();
+  EXPECT_FALSE(clickRan);
+  EXPECT_EQ(HeadlessCursor(), kArrowCursor) << "the wait cursor is gone";
   EXPECT_EQ(GroupsInOrder(), std::vector<std::string>{"G"});
   EXPECT_EQ(ProgramsOf("G"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(Library.fileName, Path("three.5RW"));
