@@ -3,8 +3,11 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "library/database.h"
 #include "library/filecmds.h"
 #include "library/model.h"
+#include "library/patchdlg.h"
+#include "library/pcg.h"
 #include "link/port.h"
 #include "resources/resources.h"
 
@@ -45,17 +48,17 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuAbout, 0, AboutCommand},
     {kMenuExit, kIdExit, ExitCommand},
     {kMenuNew, kIdNewFile, NewLibrary},
-    {kMenuOpen, kIdOpenFile, nullptr},
+    {kMenuOpen, kIdOpenFile, OpenLibrary},
     {kMenuSave, kIdSaveFile, SaveLibrary},
     {kMenuSaveAs, 0, SaveLibraryAs},
-    {kMenuLoadPatch, kIdLoadPatch, nullptr},
-    {kMenuSavePatch, kIdSavePatch, nullptr},
+    {kMenuLoadPatch, kIdLoadPatch, LoadPatch},
+    {kMenuSavePatch, kIdSavePatch, SavePatch},
     {kMenuGetPatch, kIdGetPatch, nullptr},
     {kMenuSendPatch, kIdSendPatch, nullptr},
     {kMenuEditor, kIdEditor, nullptr},
-    {kMenuDatabase, 0, nullptr},
+    {kMenuDatabase, 0, DatabaseDialog},
     {kMenuPort, 0, PortCommand},
-    {kMenuImportPcg, 0, nullptr},
+    {kMenuImportPcg, 0, ImportPcg},
     {kMenuDumpNames, 0, nullptr},
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, nullptr},
@@ -108,12 +111,12 @@ const DialogRow DialogTable[kDialogCount] = {
     {"About", InitAboutDialog, nullptr, nullptr},
     {"PatchSend", nullptr, nullptr, nullptr},
     {"PatchGet", nullptr, nullptr, nullptr},
-    {"PatchSave", nullptr, nullptr, nullptr},
-    {"PatchLoad", nullptr, nullptr, nullptr},
+    {"PatchSave", InitPatchSaveDialog, PatchSaveCommand, AcceptPatchSaveDialog},
+    {"PatchLoad", InitPatchLoadDialog, PatchLoadCommand, nullptr},
     {"Main", InitMainWindow, MainWindowCommand, nullptr},
-    {"DBMisc", nullptr, nullptr, nullptr},
-    {"Input", nullptr, nullptr, nullptr},
-    {"GetGroup", nullptr, nullptr, nullptr},
+    {"DBMisc", InitDatabaseDialog, DatabaseCommand, nullptr},
+    {"Input", InitInputDialog, nullptr, AcceptInputDialog},
+    {"GetGroup", InitGetGroupDialog, nullptr, AcceptGetGroupDialog},
     {"Options", InitOptionsDialog, nullptr, AcceptOptionsDialog},
 };
 

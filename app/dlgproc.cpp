@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "library/filecmds.h"
 #include "library/model.h"
+#include "library/patchdlg.h"
 #include "library/synth_hooks.h"
 #include "link/synth.h"
 #include "platform/msgbox.h"
@@ -128,14 +129,19 @@ int ShellRunDialog(Window owner, int number) {
   return result;
 }
 
-// The save questions before the program ends. A save that the user agreed to and that was then
-// cancelled or failed always keeps the program running, also for a forced check (the main
-// window's close box), so nothing unsaved is lost.
+// The save questions before the program ends, the sound first, then the library. A save that the
+// user agreed to and that was then cancelled or failed always keeps the program running, also for
+// a forced check (the main window's close box), so nothing unsaved is lost.
 int ConfirmExit(int forced) {
   unsigned style = (forced ? MB_YESNO : MB_YESNOCANCEL) | MB_ICONQUESTION;
   std::string title = std::string(kProgramTitle) + " - Exit";
+  Window owner = CurrentDialogWindow;
+  if (CurrentPatch.changed) {
+    int answer = ShowMessageBox(owner, "The current sound has been changed. Do you want to save it?", title, style);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES && SavePatch(owner) != 1) return 0;
+  }
   if (Library.isChanged) {
-    Window owner = CurrentDialogWindow;
     int answer = ShowMessageBox(owner, "The current file has been changed. Do you want to save it?", title, style);
     if (answer == IDCANCEL) return 0;
     if (answer == IDYES && SaveLibrary(owner) != 1) return 0;

@@ -8,6 +8,7 @@
 
 LibraryState Library;
 CurrentPatchState CurrentPatch;
+long LibraryCreationBudget = -1;
 
 namespace {
 
@@ -29,10 +30,17 @@ LibraryEntry* LookupEntry(LibraryGroup& group, const std::string& name) {
   return found == group.index.end() ? nullptr : &*found->second;
 }
 
+// Counts one creation against the test budget; throws as a failed allocation once it is spent.
+void ChargeCreation() {
+  if (LibraryCreationBudget == 0) throw std::bad_alloc();
+  if (LibraryCreationBudget > 0) --LibraryCreationBudget;
+}
+
 // The group of that (already normalised) name, created at the tail when missing.
 LibraryGroup* Ensure(const std::string& name) {
   if (LibraryGroup* group = Lookup(name)) return group;
   try {
+    ChargeCreation();
     LibraryGroup fresh;
     fresh.name = name;
     Library.groups.push_back(std::move(fresh));
@@ -140,6 +148,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
       entry->comment = std::move(text);
       return 0;
     }
+    ChargeCreation();
     LibraryEntry fresh;
     fresh.name = key;
     std::memcpy(fresh.params.data(), params, kParamBytes);
@@ -191,6 +200,37 @@ int RenameProgram(std::string_view group, std::string_view oldName, std::string_
   }
   g->index.erase(oldKey);
   it->name = std::move(newKey);
+  return 0;
+}
+
+// The index takes the new name before it lets go of the old one, so a failure changes nothing.
+int RenameGroup(std::string_view group, std::string_view newName) {
+  std::string oldKey = StoredText(TextKind::GroupName, group);
+  auto found = Library.index.find(oldKey);
+  if (found == Library.index.end()) return -1;
+  std::string newKey = StoredText(TextKind::GroupName, newName);
+  if (newKey == oldKey) return 0;
+  if (Library.index.count(newKey)) return -1;
+  GroupIt it = found->second;
+  try {
+    Library.index.emplace(newKey, it);
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  Library.index.erase(oldKey);
+  it->name = std::move(newKey);
+  return 0;
+}
+
+// A splice: the entry itself moves, so nothing is allocated and the index stays valid.
+int MoveProgramToTail(std::string_view group, std::string_view name) {
+  LibraryGroup* g = FindGroup(group);
+  if (!g) return -1;
+  auto found = g->index.find(StoredText(TextKind::ProgramName, name));
+  if (found == g->index.end()) return -1;
+  EntryIt it = found->second;
+  if (g_programGroup == g && g_programCursor == it) ++g_programCursor;
+  g->entries.splice(g->entries.end(), g->entries, it);
   return 0;
 }
 

@@ -84,6 +84,11 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
 int DeleteProgram(std::string_view group, std::string_view name);
 // Renames a program in place; another program already holding the new name is deleted first.
 int RenameProgram(std::string_view group, std::string_view oldName, std::string_view newName);
+// Renames a group in place, its programs and its place in the list kept; -1 if it is missing, if
+// another group holds the new name, or when memory ran out.
+int RenameGroup(std::string_view group, std::string_view newName);
+// Moves a program to the tail of its group, as a program stored anew; -1 if group or program is missing.
+int MoveProgramToTail(std::string_view group, std::string_view name);
 // Replaces a program's comment; -1 if group or program is missing.
 int SetProgramComment(std::string_view group, std::string_view name, std::string_view comment);
 // The stored comment, or nullptr if missing.
@@ -94,6 +99,10 @@ const std::uint8_t* GetProgramParams(std::string_view group, std::string_view na
 int LibraryGroupCount();
 // Number of programs over all groups.
 int LibraryProgramCount();
+
+// --- Memory, for tests: how many more groups and programs may be created; -1 (the default) as
+// many as memory allows. At 0 every creation fails as it does when memory has run out.
+extern long LibraryCreationBudget;
 
 // --- Cursors: one over the groups, one over the programs of a group; independent of each other ---
 

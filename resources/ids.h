@@ -53,3 +53,24 @@ enum : int { kIdFaderClient = 1, kIdFaderKnob = 2, kIdFaderTitle = 3, kIdFaderVa
 
 // --- Envelope graph: the child id of every graph in its editor window
 enum : int { kIdEnvelopeGraph = 0 };
+
+// --- Load patch ("PatchLoad") and Save patch ("PatchSave")
+enum : int {
+  kIdLoadGroupList = 271, kIdLoadProgramList = 272, kIdLoadComment = 273,
+  kIdSaveGroupCombo = 251, kIdSaveComment = 252, kIdSaveProgramCombo = 253,
+};
+
+// --- Database ("DBMisc"), its group buttons 608 to 610 and program buttons 605 to 607
+enum : int {
+  kIdDbComment = 601, kIdDbGroupList = 602, kIdDbProgramList = 603, kIdDbMerge = 604,
+  kIdDbRenameProgram = 605, kIdDbMoveProgram = 606, kIdDbDeleteProgram = 607,
+  kIdDbDeleteGroup = 608, kIdDbNewGroup = 609, kIdDbRenameGroup = 610,
+};
+
+// --- Input ("Input") and Select Group ("GetGroup")
+enum : int { kIdInputPrompt = 621, kIdInputText = 622, kIdGroupCombo = 641 };
+
+// --- Commands a dialog posts to itself (no control has these ids)
+enum : int {
+  kCmdAudition = 690,  // let the program picked last sound, once the picks have come to rest
+};

@@ -16,6 +16,13 @@ extern const DialogTemplate kOptionsDialog;  // "Options": the port choice
 extern const DialogTemplate kAboutDialog;    // "About": title, version and the module's versions
 extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual viewer
 
+// --- The library's templates
+extern const DialogTemplate kPatchLoadDialog;  // "PatchLoad": a program of the library into the current patch
+extern const DialogTemplate kPatchSaveDialog;  // "PatchSave": the current patch into the library
+extern const DialogTemplate kDatabaseDialog;   // "DBMisc": browse, rename, move, delete, merge
+extern const DialogTemplate kGetGroupDialog;   // "GetGroup": a group name, existing or new
+extern const DialogTemplate kInputDialog;      // "Input": one line of text after a prompt
+
 // --- Icons
 inline constexpr int kMainIconSize = 32;                         // the icon "Main" is square, this many pixels a side
 void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]);  // its pixels, 0xAARRGGBB, row by row

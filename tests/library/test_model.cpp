@@ -43,7 +43,10 @@ std::vector<std::string> Programs(const std::string& group) {
 class Model : public ::testing::Test {
  protected:
   void SetUp() override { ClearLibrary(); }
-  void TearDown() override { ClearLibrary(); }
+  void TearDown() override {
+    LibraryCreationBudget = -1;
+    ClearLibrary();
+  }
   void Store(const std::string& group, const std::string& name, std::uint8_t fill = 0,
              const std::string& comment = "") {
     ProgramParams p = Params(fill);
@@ -308,6 +311,63 @@ TEST(NameRules, NameFromSynth) {
   EXPECT_EQ(NameFromSynth(strings), "Strings");
   const std::uint8_t full[10] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J'};
   EXPECT_EQ(NameFromSynth(full), "ABCDEFGHIJ");
+}
+
+// --- Renaming groups and moving a program to the tail
+
+TEST_F(Model, RenameGroupKeepsItsPlaceAndProgramsAndRefusesATakenName) {
+  Store("A", "x");
+  Store("B", "y", 2, "kept");
+  Store("C", "z");
+  struct Case {
+    const char* from;
+    const char* to;
+    int result;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"B", " Bee ", 0, {"A", "Bee", "C"}},  // stored trimmed, in its place
+      {"Bee", "Bee", 0, {"A", "Bee", "C"}},  // its own name: nothing
+      {"Bee", "bee", 0, {"A", "bee", "C"}},  // case counts
+      {"bee", "C", -1, {"A", "bee", "C"}},   // taken
+      {"missing", "D", -1, {"A", "bee", "C"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RenameGroup(c.from, c.to), c.result) << c.from << " -> " << c.to;
+    EXPECT_EQ(Groups(), c.groups) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(FindGroup("B"), nullptr);
+  EXPECT_EQ(Programs("bee"), std::vector<std::string>{"y"});
+  EXPECT_EQ(Comment("bee", "y"), "kept");
+  EXPECT_EQ(LibraryGroupCount(), 3);
+  EXPECT_EQ(LibraryProgramCount(), 3);
+}
+
+TEST_F(Model, MoveProgramToTailReordersWithoutMakingAnything) {
+  Store("G", "a", 1, "first");
+  Store("G", "b", 2);
+  Store("G", "c", 3);
+  LibraryCreationBudget = 0;  // nothing may be made: the move needs nothing
+  EXPECT_EQ(MoveProgramToTail("G", "a"), 0);
+  LibraryCreationBudget = -1;
+  EXPECT_EQ(Programs("G"), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(Comment("G", "a"), "first");
+  EXPECT_EQ(MoveProgramToTail("G", "missing"), -1);
+  EXPECT_EQ(MoveProgramToTail("missing", "a"), -1);
+  Store("G", "a", 9);  // still found through the index, replaced in place
+  EXPECT_EQ(Programs("G"), (std::vector<std::string>{"b", "c", "a"}));
+  EXPECT_EQ(FirstByte("G", "a"), 9);
+}
+
+TEST_F(Model, ASpentCreationBudgetFailsAsAFullMemoryDoes) {
+  LibraryCreationBudget = 1;
+  ProgramParams p = Params(1);
+  EXPECT_EQ(StoreProgram("New", "x", p.data(), ""), -1) << "the group is made, its program not";
+  EXPECT_EQ(Groups(), std::vector<std::string>{"New"});
+  EXPECT_EQ(EnsureGroup("Other"), -1);
+  EXPECT_EQ(StoreProgram("New", "x", p.data(), ""), -1);
+  LibraryCreationBudget = -1;
+  EXPECT_EQ(LibraryProgramCount(), 0);
+  EXPECT_EQ(StoreProgram("New", "x", p.data(), ""), 0);
 }
 
 }  // namespace
