@@ -27,6 +27,55 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// The order of rows under CompareNoCase, stable: a radix sort on the case-folded bytes, most
+// significant first, so its time grows with the bytes it reads, not with n log n comparisons.
+class NoCaseOrder {
+ public:
+  explicit NoCaseOrder(const std::vector<std::string>& rows)
+      : rows_(rows), order_(rows.size()), scratch_(rows.size()), key_(rows.size()) {
+    for (int c = 0; c < 256; ++c) fold_[c] = static_cast<unsigned char>(Lower(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
+    Sort(0, order_.size(), 0);
+  }
+  const std::vector<int>& order() const { return order_; }
+
+ private:
+  // 0 past the end of a row, so shorter rows come first; else the folded byte plus one.
+  int Key(int row, size_t depth) const {
+    const std::string& s = rows_[row];
+    return depth < s.size() ? fold_[static_cast<unsigned char>(s[depth])] + 1 : 0;
+  }
+  bool Less(int a, int b, size_t depth) const {
+    for (;; ++depth) {
+      int x = Key(a, depth), y = Key(b, depth);
+      if (x != y) return x < y;
+      if (x == 0) return false;
+    }
+  }
+  void Sort(size_t lo, size_t hi, size_t depth) {
+    if (hi - lo < 24) {  // small runs: insertion, which moves a row only past greater ones
+      for (size_t i = lo + 1; i < hi; ++i)
+        for (size_t j = i; j > lo && Less(order_[j], order_[j - 1], depth); --j) std::swap(order_[j], order_[j - 1]);
+      return;
+    }
+    size_t start[258] = {};
+    for (size_t i = lo; i < hi; ++i) ++start[(key_[i] = static_cast<uint16_t>(Key(order_[i], depth))) + 1];
+    start[0] = lo;
+    for (int b = 1; b < 258; ++b) start[b] += start[b - 1];
+    size_t next[257];
+    std::copy(start, start + 257, next);
+    for (size_t i = lo; i < hi; ++i) scratch_[next[key_[i]]++] = order_[i];
+    std::copy(scratch_.begin() + lo, scratch_.begin() + hi, order_.begin() + lo);
+    for (int b = 1; b < 257; ++b)  // bucket 0 ended here: those rows are equal and keep their order
+      if (start[b + 1] - start[b] > 1) Sort(start[b], start[b + 1], depth + 1);
+  }
+
+  const std::vector<std::string>& rows_;
+  std::vector<int> order_, scratch_;
+  std::vector<uint16_t> key_;  // each row's byte at the depth being sorted, read once per pass
+  unsigned char fold_[256];
+};
+
 bool IsCombo(ControlKind k) {
   return k == ControlKind::ComboSimple || k == ControlKind::ComboDropDown || k == ControlKind::ComboDropDownList;
 }
@@ -127,6 +176,7 @@ Window UiBuildDialog(const DialogTemplate& tpl, Window owner, DialogProc proc) {
     n.visible = !(t.style & kHidden);
     n.rect = MapDialogRect(w, {t.x, t.y, t.x + t.cx, t.y + t.cy});
     g_nodes[w].children.push_back(c);
+    if (t.kind == ControlKind::DefPushButton && !g_nodes[w].defaultId) g_nodes[w].defaultId = t.id;
   }
   if (g_uiBackend.fitOnScreen) g_uiBackend.fitOnScreen(g_nodes[w].rect);
   UiNode& d = g_nodes[w];
@@ -174,11 +224,15 @@ bool IsMinimized(Window w) {
   return n && n->minimized;
 }
 
+// A window shown and activated takes the focus to the control it remembers; one hidden loses it.
 void ShowWindow(Window w, bool show, bool activate) {
   UiNode* n = UiFind(w);
   if (!n) return;
   n->visible = show;
+  if (!show) UiFocusLeaves(w);
   if (g_uiBackend.shown) g_uiBackend.shown(w, activate);
+  if (show && activate && (n = UiFind(w)) && n->isDialog && n->focusId)
+    if (Window c = GetControl(w, n->focusId); c && UiFind(c)->enabled && UiFind(c)->visible) UiMoveFocus(c);
 }
 
 Rect GetWindowRect(Window w) {
@@ -286,6 +340,7 @@ void EnableWindow(Window w, bool enable) {
   UiNode* n = UiFind(w);
   if (!n) return;
   n->enabled = enable;
+  if (!enable) UiFocusLeaves(w);
   Changed(w);
 }
 
@@ -400,6 +455,21 @@ void LimitControlText(Window w, int id, int maxChars) {
   }
 }
 
+// The buttons' look follows, so the frame of the default button moves with it.
+void SetDefaultButton(Window dialog, int id) {
+  UiNode* d = UiFind(dialog);
+  if (!d || !d->isDialog || d->defaultId == id) return;
+  int old = d->defaultId;
+  d->defaultId = id;
+  Changed(GetControl(dialog, old));
+  Changed(GetControl(dialog, id));
+}
+
+int GetDefaultButton(Window dialog) {
+  UiNode* d = UiFind(dialog);
+  return d && d->isDialog ? d->defaultId : 0;
+}
+
 void SelectControlText(Window w, int id) {
   if (Window c = GetControl(w, id); c && g_uiBackend.selectAll) g_uiBackend.selectAll(c);
 }
@@ -422,6 +492,7 @@ void ListReset(Window w, int id) {
   UiNode* n = UiControl(w, id);
   if (!n) return;
   n->rows.clear();
+  ++n->rowsVersion;
   n->editedRow = -1, n->editedDelta = 0;
   n->selection = -1;
   if (HasEditField(n->kind)) n->text.clear();
@@ -435,6 +506,7 @@ int ListInsertString(Window w, int id, int index, const std::string& text) {
   if (index < 0) index = count;
   if (index > count) return -1;
   n->rows.insert(n->rows.begin() + index, text);
+  ++n->rowsVersion;
   n->editedRow = index, n->editedDelta = 1;
   if (n->selection >= index) ++n->selection;
   Changed(GetControl(w, id));
@@ -451,9 +523,31 @@ int ListDeleteString(Window w, int id, int index) {
   UiNode* n = UiControl(w, id);
   if (!n || index < 0 || index >= static_cast<int>(n->rows.size())) return -1;
   n->rows.erase(n->rows.begin() + index);
+  ++n->rowsVersion;
   n->editedRow = index, n->editedDelta = -1;
   if (n->selection == index) n->selection = -1;
   else if (n->selection > index) --n->selection;
+  Changed(GetControl(w, id));
+  return static_cast<int>(n->rows.size());
+}
+
+// One stable sort instead of a sorted insert per row: equal rows keep their order, as they do when
+// each goes in after the equal ones before it.
+int ListSetRows(Window w, int id, const std::vector<std::string>& rows) {
+  UiNode* n = UiControl(w, id);
+  if (!n) return -1;
+  if (n->style & kSorted) {
+    n->rows.clear();
+    n->rows.reserve(rows.size());
+    NoCaseOrder sorted(rows);
+    for (int i : sorted.order()) n->rows.push_back(rows[i]);
+  } else {
+    n->rows = rows;
+  }
+  ++n->rowsVersion;
+  n->editedRow = -1, n->editedDelta = 0;
+  n->selection = -1;
+  if (HasEditField(n->kind)) n->text.clear();
   Changed(GetControl(w, id));
   return static_cast<int>(n->rows.size());
 }
@@ -497,7 +591,7 @@ int ListFindExact(Window w, int id, const std::string& text, int start) {
   if (start < -1 || start >= count) start = -1;
   for (int k = 1; k <= count; ++k) {
     int i = (start + k) % count;
-    if (CompareNoCase(n->rows[i], text) == 0) return i;
+    if (n->rows[i] == text) return i;
   }
   return -1;
 }
