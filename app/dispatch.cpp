@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "editor/windows.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "link/port.h"
@@ -23,6 +24,10 @@ int ExitCommand(Window) {
   return 0;
 }
 int PortCommand(Window) { return ChoosePort(); }
+int EditorCommand(Window) {
+  ToggleEditor();
+  return 0;
+}
 int ViewManualCommand(Window) {
   ShowManual(0);
   return 0;
@@ -52,7 +57,7 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSavePatch, kIdSavePatch, nullptr},
     {kMenuGetPatch, kIdGetPatch, nullptr},
     {kMenuSendPatch, kIdSendPatch, nullptr},
-    {kMenuEditor, kIdEditor, nullptr},
+    {kMenuEditor, kIdEditor, EditorCommand},
     {kMenuDatabase, 0, nullptr},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, nullptr},
@@ -103,6 +108,8 @@ bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
 }
 }  // namespace
 
+bool EditorChecked = false;
+
 // Columns: resource name, initialisation, other commands, accept step (see DialogRow).
 const DialogRow DialogTable[kDialogCount] = {
     {"About", InitAboutDialog, nullptr, nullptr},
@@ -152,4 +159,10 @@ void ShellRefreshMainWindow() {
     SetControlInt(w, kIdGroupCount, LibraryGroupCount());
     SetControlInt(w, kIdProgramCount, LibraryProgramCount());
   }
+}
+
+void ToggleEditor() {
+  EditorChecked = !EditorChecked;
+  CheckMenuItem(MainWindow, kMenuEditor, EditorChecked);
+  E_Activate(MainWindow, EditorChecked, CurrentPatch.params.data());
 }
