@@ -47,6 +47,8 @@ struct ModeCase {
   const char* osc2Caption;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class ModeTest : public EditorWindowsTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(ModeTest, StoresTheModeAndSendsTheWholeProgramOnce) {
@@ -170,6 +172,8 @@ struct PressCase {
   bool focuses;  // the fader ran and the control took the focus
 };
 
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
 class LabelPressTest : public EditorWindowsTest, public ::testing::WithParamInterface<PressCase> {};
 
 TEST_P(LabelPressTest, OnlyAPlainPressOnANumberLabelOpensTheFader) {
@@ -263,6 +267,8 @@ struct SoundPasteCase {
   int pasteMode, into;      // mode when pasted, into oscillator 1 or 2
   int storedSound;          // the sound the oscillator pasted into then holds
 };
+
+void PrintTo(const SoundPasteCase& c, std::ostream* os) { *os << c.name; }
 
 class SoundPasteTest : public EditorWindowsTest, public ::testing::WithParamInterface<SoundPasteCase> {};
 
@@ -402,6 +408,8 @@ struct ButtonCase {
   int window, id, byte, stored;
   Sends sends;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonTest : public EditorWindowsTest, public ::testing::WithParamInterface<ButtonCase> {};
 

@@ -73,6 +73,8 @@ struct TypingCase {
   const char* shownAfter;
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) { *os << c.name; }
+
 class TypingTest : public EditorWindowsTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, StoresSendsAndShowsTheStoredValueWhenLeft) {
@@ -145,6 +147,8 @@ struct PickCase {
   int window, id, row, byte, stored;
   Sends sends;
 };
+
+void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
 
 class PickTest : public EditorWindowsTest, public ::testing::WithParamInterface<PickCase> {};
 
