@@ -60,67 +60,80 @@ constexpr std::array<ControlTemplate, 3> Buttons(int copy, int paste, int mute) 
   }};
 }
 
-inline constexpr auto kBottom = std::to_array<ControlTemplate>({
+constexpr const char* kEnvelopeLabels[8] = {"AT:", "AL:", "DT:", "BP:", "ST:", "SL:", "RT:", "RL:"};
+constexpr const char* kTimeLabels[4] = {"AT:", "DT:", "ST:", "RT:"};
+
+// An envelope's N fields below its graph, four to a row from y; their ids follow first.
+template <int N>
+constexpr std::array<ControlTemplate, 2 * N> EnvelopeFields(int first, int y) {
+  std::array<ControlTemplate, 2 * N> c{};
+  for (int i = 0; i < N; ++i) {
+    int x = 7 + 32 * (i % 4), row = y + 12 * (i / 4);
+    c[2 * i] = Label(first + i, kEnvelopeLabels[i], x, row, 12);
+    c[2 * i + 1] = Number(first + i, x + 12, row);
+  }
+  return c;
+}
+
+// The four three-way fields of the attack, decay, slope and release times, from (x, y), perRow to
+// a row; their ids follow first.
+constexpr void TimeFields(ControlTemplate* c, int first, int x, int y, int perRow, int step) {
+  for (int i = 0; i < 4; ++i) {
+    int cx = x + step * (i % perRow), row = y + 12 * (i / perRow);
+    c[2 * i] = Label(first + i, kTimeLabels[i], cx, row, 12);
+    c[2 * i + 1] = Number(first + i, cx + 12, row, kDigit);
+  }
+}
+
+// A "Key track" box at y: the key and its mode, the time and the amount (the VDF's cutoff or the
+// VDA's level), the four times. The ids follow first in that order: time, amount, key, mode, times.
+constexpr std::array<ControlTemplate, 17> KeyTrackBox(int first, const char* amount, int y, int height) {
+  std::array<ControlTemplate, 17> c = {{
+      Box("Key track", 142, y, 95, height),
+      Label(first + 2, "Ke&y:", 144, y + 10, 15), Number(first + 2, 159, y + 10, kKey),
+      ListLabel(first + 3, "Mo&de:", 184, y + 8, 21),
+      List(first + 3, 205, y + 8, 31, 4),
+      Label(first, "> &Time:", 144, y + 24, 25), Number(first, 169, y + 24),
+      Label(first + 1, amount, 189, y + 24, 29), Number(first + 1, 218, y + 24),
+  }};
+  TimeFields(&c[9], first + 4, 144, y + 37, 4, 23);
+  return c;
+}
+
+// A "Velocity" box at y: N fields with these labels, then the four times two to a row; the ids
+// follow first.
+template <int N>
+constexpr std::array<ControlTemplate, 1 + 2 * N + 8> VelocityBox(int first, const char* const (&labels)[N], int y,
+                                                                  int height) {
+  std::array<ControlTemplate, 1 + 2 * N + 8> c{};
+  c[0] = Box("Velocity", 243, y, 54, height);
+  for (int i = 0; i < N; ++i) {
+    c[1 + 2 * i] = Label(first + i, labels[i], 246, y + 10 + 12 * i, 30);
+    c[2 + 2 * i] = Number(first + i, 277, y + 10 + 12 * i);
+  }
+  TimeFields(&c[1 + 2 * N], first + N, 246, y + 11 + 12 * N, 2, 25);
+  return c;
+}
+
+constexpr const char* kVdfVelocity[3] = {"> &Time:", "> E&G Int:", "> &Color:"};
+constexpr const char* kVdaVelocity[2] = {"> &Time:", "> &Level:"};
+
+inline constexpr auto kVdfTop = std::to_array<ControlTemplate>({
     Box("VDF", 4, 70, 301, 87),
-    Label(kIdVdfAttackTime, "AT:", 7, 127, 12), Number(kIdVdfAttackTime, 19, 127),
-    Label(kIdVdfAttackLevel, "AL:", 39, 127, 12), Number(kIdVdfAttackLevel, 51, 127),
-    Label(kIdVdfDecayTime, "DT:", 71, 127, 12), Number(kIdVdfDecayTime, 83, 127),
-    Label(kIdVdfBreakPoint, "BP:", 103, 127, 12), Number(kIdVdfBreakPoint, 115, 127),
-    Label(kIdVdfSlopeTime, "ST:", 7, 139, 12), Number(kIdVdfSlopeTime, 19, 139),
-    Label(kIdVdfSustainLevel, "SL:", 39, 139, 12), Number(kIdVdfSustainLevel, 51, 139),
-    Label(kIdVdfReleaseTime, "RT:", 71, 139, 12), Number(kIdVdfReleaseTime, 83, 139),
-    Label(kIdVdfReleaseLevel, "RL:", 103, 139, 12), Number(kIdVdfReleaseLevel, 115, 139),
+});
+inline constexpr auto kVdfFields = std::to_array<ControlTemplate>({
     Label(kIdVdfEgInt, "EG &Int:", 144, 79, 23), Number(kIdVdfEgInt, 167, 79),
     Label(kIdVdfCutoff, "&Cutoff:", 188, 79, 22), Number(kIdVdfCutoff, 210, 79),
     Label(kIdVdfColor, "Co&lor:", 144, 90, 23), Number(kIdVdfColor, 167, 90),
-
-    Box("Key track", 142, 100, 95, 53),
-    Label(kIdVdfKtrkKey, "Ke&y:", 144, 110, 15), Number(kIdVdfKtrkKey, 159, 110, kKey),
-    ListLabel(kIdVdfKtrkMode, "Mo&de:", 184, 108, 21),
-    List(kIdVdfKtrkMode, 205, 108, 31, 4),
-    Label(kIdVdfKtrkTime, "> &Time:", 144, 124, 25), Number(kIdVdfKtrkTime, 169, 124),
-    Label(kIdVdfKtrkCutoff, "> C&utoff:", 189, 124, 29), Number(kIdVdfKtrkCutoff, 218, 124),
-    Label(kIdVdfKtrkAt, "AT:", 144, 137, 12), Number(kIdVdfKtrkAt, 156, 137, kDigit),
-    Label(kIdVdfKtrkDt, "DT:", 167, 137, 12), Number(kIdVdfKtrkDt, 179, 137, kDigit),
-    Label(kIdVdfKtrkSt, "ST:", 190, 137, 12), Number(kIdVdfKtrkSt, 202, 137, kDigit),
-    Label(kIdVdfKtrkRt, "RT:", 213, 137, 12), Number(kIdVdfKtrkRt, 225, 137, kDigit),
-
-    Box("Velocity", 243, 75, 54, 78),
-    Label(kIdVdfVelTime, "> &Time:", 246, 85, 30), Number(kIdVdfVelTime, 277, 85),
-    Label(kIdVdfVelEgInt, "> E&G Int:", 246, 97, 30), Number(kIdVdfVelEgInt, 277, 97),
-    Label(kIdVdfVelColor, "> &Color:", 246, 109, 30), Number(kIdVdfVelColor, 277, 109),
-    Label(kIdVdfVelAt, "AT:", 246, 122, 12), Number(kIdVdfVelAt, 258, 122, kDigit),
-    Label(kIdVdfVelDt, "DT:", 271, 122, 12), Number(kIdVdfVelDt, 283, 122, kDigit),
-    Label(kIdVdfVelSt, "ST:", 246, 134, 12), Number(kIdVdfVelSt, 258, 134, kDigit),
-    Label(kIdVdfVelRt, "RT:", 271, 134, 12), Number(kIdVdfVelRt, 283, 134, kDigit),
-
-    Box("VDA", 4, 157, 301, 80),
-    Label(kIdVdaAttackTime, "AT:", 7, 208, 12), Number(kIdVdaAttackTime, 19, 208),
-    Label(kIdVdaAttackLevel, "AL:", 39, 208, 12), Number(kIdVdaAttackLevel, 51, 208),
-    Label(kIdVdaDecayTime, "DT:", 71, 208, 12), Number(kIdVdaDecayTime, 83, 208),
-    Label(kIdVdaBreakPoint, "BP:", 103, 208, 12), Number(kIdVdaBreakPoint, 115, 208),
-    Label(kIdVdaSlopeTime, "ST:", 7, 220, 12), Number(kIdVdaSlopeTime, 19, 220),
-    Label(kIdVdaSustainLevel, "SL:", 39, 220, 12), Number(kIdVdaSustainLevel, 51, 220),
-    Label(kIdVdaReleaseTime, "RT:", 71, 220, 12), Number(kIdVdaReleaseTime, 83, 220),
-
-    Box("Key track", 142, 176, 95, 55),
-    Label(kIdVdaKtrkKey, "Ke&y:", 144, 187, 15), Number(kIdVdaKtrkKey, 159, 187, kKey),
-    ListLabel(kIdVdaKtrkMode, "Mo&de:", 184, 185, 21),
-    List(kIdVdaKtrkMode, 205, 185, 31, 4),
-    Label(kIdVdaKtrkTime, "> &Time:", 144, 201, 25), Number(kIdVdaKtrkTime, 169, 201),
-    Label(kIdVdaKtrkLevel, "> &Level:", 189, 201, 29), Number(kIdVdaKtrkLevel, 218, 201),
-    Label(kIdVdaKtrkAt, "AT:", 144, 214, 12), Number(kIdVdaKtrkAt, 156, 214, kDigit),
-    Label(kIdVdaKtrkDt, "DT:", 167, 214, 12), Number(kIdVdaKtrkDt, 179, 214, kDigit),
-    Label(kIdVdaKtrkSt, "ST:", 190, 214, 12), Number(kIdVdaKtrkSt, 202, 214, kDigit),
-    Label(kIdVdaKtrkRt, "RT:", 213, 214, 12), Number(kIdVdaKtrkRt, 225, 214, kDigit),
-
-    Box("Velocity", 243, 164, 54, 67),
-    Label(kIdVdaVelTime, "> &Time:", 246, 174, 30), Number(kIdVdaVelTime, 277, 174),
-    Label(kIdVdaVelLevel, "> &Level:", 246, 186, 30), Number(kIdVdaVelLevel, 277, 186),
-    Label(kIdVdaVelAt, "AT:", 246, 199, 12), Number(kIdVdaVelAt, 258, 199, kDigit),
-    Label(kIdVdaVelDt, "DT:", 271, 199, 12), Number(kIdVdaVelDt, 283, 199, kDigit),
-    Label(kIdVdaVelSt, "ST:", 246, 211, 12), Number(kIdVdaVelSt, 258, 211, kDigit),
-    Label(kIdVdaVelRt, "RT:", 271, 211, 12), Number(kIdVdaVelRt, 283, 211, kDigit),
 });
+inline constexpr auto kVdaTop = std::to_array<ControlTemplate>({
+    Box("VDA", 4, 157, 301, 80),
+});
+
+inline constexpr auto kBottom =
+    Join(kVdfTop, EnvelopeFields<8>(kIdVdfAttackTime, 127), kVdfFields,
+         KeyTrackBox(kIdVdfKtrkTime, "> C&utoff:", 100, 53), VelocityBox(kIdVdfVelTime, kVdfVelocity, 75, 78),
+         kVdaTop, EnvelopeFields<7>(kIdVdaAttackTime, 208), KeyTrackBox(kIdVdaKtrkTime, "> &Level:", 176, 55),
+         VelocityBox(kIdVdaVelTime, kVdaVelocity, 164, 67));
 
 }  // namespace oscillator_layout

@@ -11,39 +11,12 @@
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
 #include "resources/resources.h"
-#include "shell_fixture.h"
+#include "qt_shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 #include "tests/support/qt_modal.h"
 #include "tools/emulator/emulator.h"
 
 namespace {
-class QtShellTest : public ShellTest {
- protected:
-  void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "test_app_qt";
-    static char* argv[] = {name, nullptr};
-    static int platform = InitPlatform(argc, argv);  // once per process
-    ASSERT_EQ(platform, 0);
-    ShellTest::SetUp();
-    std::filesystem::create_directories(QUAVELLE_SCREENSHOT_DIR);
-  }
-  void TearDown() override {
-    StopSynthEmulator();
-    ShellTest::TearDown();
-  }
-  static std::string Shot(const char* name) { return std::string(QUAVELLE_SCREENSHOT_DIR) + "/" + name; }
-  // Starts the shell against the emulator on COM3, so no box comes up at start.
-  void StartAgainstEmulator() {
-    ASSERT_EQ(StartSynthEmulator(), 0);
-    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-    WriteSettingsFile("3");
-    ASSERT_EQ(StartShell(), 0);
-    QApplication::setActiveWindow(QtTopWidget(MainWindow));
-    QApplication::processEvents();
-  }
-};
 
 void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), key, mods);

@@ -53,15 +53,10 @@ class EditorLinkTest : public HeadlessShellTest {
  protected:
   void SetUp() override {
     HeadlessShellTest::SetUp();
-    ASSERT_EQ(StartSynthEmulator(), 0);
-    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-    WriteSettingsFile("3");
-    ASSERT_EQ(StartShell(), 0);
+    StartShellOnEmulator();
   }
   void TearDown() override {
-    if (MainWindow) DestroyAllWindows();
-    StopShell();
-    StopSynthEmulator();
+    StopShellOnEmulator();
     HeadlessShellTest::TearDown();
   }
   // A current patch that the module's edit buffer holds too, shown in the editor.

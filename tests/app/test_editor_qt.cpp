@@ -14,11 +14,9 @@
 
 #include "editor/windows.h"
 #include "platform/qt_check.h"
-#include "platform/qt_view.h"
-#include "shell_fixture.h"
+#include "qt_shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 #include "tests/support/qt_modal.h"
-#include "tools/emulator/emulator.h"
 
 namespace {
 
@@ -59,26 +57,15 @@ ProgramParams PictureProgram() {
   return p;
 }
 
-class QtEditorTest : public ShellTest {
+class QtEditorTest : public QtShellTest {
  protected:
   void SetUp() override {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "test_app_qt";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(InitPlatform(argc, argv), 0);
-    ShellTest::SetUp();
-    std::filesystem::create_directories(QUAVELLE_SCREENSHOT_DIR);
-    ASSERT_EQ(StartSynthEmulator(), 0);
-    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-    WriteSettingsFile("3");
-    ASSERT_EQ(StartShell(), 0);
+    QtShellTest::SetUp();
+    StartShellOnEmulator();
   }
   void TearDown() override {
-    if (MainWindow) DestroyAllWindows();
-    StopShell();
-    StopSynthEmulator();
-    ShellTest::TearDown();
+    StopShellOnEmulator();
+    QtShellTest::TearDown();
   }
   // The current patch shown in the editor from the main window.
   void OpenEditor(const ProgramParams& params = PictureProgram()) {
@@ -98,7 +85,6 @@ class QtEditorTest : public ShellTest {
     return 0;
   }
   static QLineEdit* Field(Window w, int id) { return qobject_cast<QLineEdit*>(QtClientWidget(GetControl(w, id))); }
-  static std::string Shot(const char* name) { return std::string(QUAVELLE_SCREENSHOT_DIR) + "/" + name; }
   // Puts the keyboard focus into a field of an editor window as a click would.
   static void ClickInto(Window w, int id) {
     QWidget* top = QtTopWidget(w);
@@ -111,16 +97,16 @@ class QtEditorTest : public ShellTest {
 
 TEST_F(QtEditorTest, PicturesOfTheFourWindowsWithEveryLabelWhole) {
   OpenEditor();
-  struct Shot {
+  struct Picture {
     int kind;
     const char* file;
-  } shots[] = {{kGlobalWindow, "screenshot-global.png"}, {kOsc1Window, "screenshot-oscillator1.png"},
+  } pictures[] = {{kGlobalWindow, "screenshot-global.png"}, {kOsc1Window, "screenshot-oscillator1.png"},
                {kOsc2Window, "screenshot-oscillator2.png"}, {kEffectsWindow, "screenshot-effects.png"}};
-  for (const Shot& s : shots) {
+  for (const Picture& s : pictures) {
     Window w = EditorWindow(s.kind);
     EXPECT_EQ(CheckWindowTextFits(w), std::vector<std::string>{}) << s.file;
-    ASSERT_EQ(SaveWindowScreenshot(w, QtEditorTest::Shot(s.file)), 0) << s.file;
-    EXPECT_GT(std::filesystem::file_size(QtEditorTest::Shot(s.file)), 1000u) << s.file;
+    ASSERT_EQ(SaveWindowScreenshot(w, Shot(s.file)), 0) << s.file;
+    EXPECT_GT(std::filesystem::file_size(Shot(s.file)), 1000u) << s.file;
   }
 }
 
@@ -209,6 +195,7 @@ TEST_F(QtEditorTest, APulledCablesBoxIsAnsweredAndTypingGoesOn) {
   Window global = EditorWindow(kGlobalWindow);
   ClickInto(global, kIdVdfMgDelay);
   ASSERT_EQ(DropSynthEmulatorLine(), 0);
+  SetMessageBoxHandler(QtShowMessageBox);  // real boxes, also after a test that scripted them
   int boxes = 0;
   QTimer answer;  // answers every box that comes up, so none can hang the test
   QObject::connect(&answer, &QTimer::timeout, [&boxes] {
