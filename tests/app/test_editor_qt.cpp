@@ -159,6 +159,21 @@ TEST_F(QtEditorTest, ClickingIntoAnotherWindowShowsTheStoredValueAgain) {
   EXPECT_EQ(level->text(), "15");
 }
 
+// A field that Tab brings the focus to has its whole text selected, so what is typed replaces it.
+// (A click places the cursor where it lands, as clicks into fields do.)
+TEST_F(QtEditorTest, AFieldTabbedIntoSelectsItsText) {
+  OpenEditor();
+  Window global = EditorWindow(kGlobalWindow);
+  ClickInto(global, kIdVdfMgFreq);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  QLineEdit* delay = Field(global, kIdVdfMgDelay);
+  ASSERT_EQ(QApplication::focusWidget(), delay);
+  EXPECT_EQ(delay->selectedText(), delay->text());
+  QTest::keyClicks(delay, "7");
+  EXPECT_EQ(CurrentPatch.params[21], 7);
+}
+
 TEST_F(QtEditorTest, EscapeKeepsTheWindowAndTheCloseBoxHidesAllFour) {
   OpenEditor();
   Window global = EditorWindow(kGlobalWindow);
