@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "library/database.h"
+#include "editor/windows.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
@@ -26,6 +27,10 @@ int ExitCommand(Window) {
   return 0;
 }
 int PortCommand(Window) { return ChoosePort(); }
+int EditorCommand(Window) {
+  ToggleEditor();
+  return 0;
+}
 int ViewManualCommand(Window) {
   ShowManual(0);
   return 0;
@@ -55,7 +60,7 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSavePatch, kIdSavePatch, SavePatch},
     {kMenuGetPatch, kIdGetPatch, nullptr},
     {kMenuSendPatch, kIdSendPatch, nullptr},
-    {kMenuEditor, kIdEditor, nullptr},
+    {kMenuEditor, kIdEditor, EditorCommand},
     {kMenuDatabase, 0, DatabaseDialog},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, ImportPcg},
@@ -106,6 +111,8 @@ bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
 }
 }  // namespace
 
+bool EditorChecked = false;
+
 // Columns: resource name, initialisation, other commands, accept step (see DialogRow).
 const DialogRow DialogTable[kDialogCount] = {
     {"About", InitAboutDialog, nullptr, nullptr},
@@ -155,4 +162,10 @@ void ShellRefreshMainWindow() {
     SetControlInt(w, kIdGroupCount, LibraryGroupCount());
     SetControlInt(w, kIdProgramCount, LibraryProgramCount());
   }
+}
+
+void ToggleEditor() {
+  EditorChecked = !EditorChecked;
+  CheckMenuItem(MainWindow, kMenuEditor, EditorChecked);
+  E_Activate(MainWindow, EditorChecked, CurrentPatch.params.data());
 }

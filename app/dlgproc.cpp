@@ -4,6 +4,8 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "editor/fader.h"
+#include "editor/windows.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
@@ -16,6 +18,8 @@ int16_t CurrentDialog = 0;
 bool LoopRunning = false;
 
 namespace {
+constexpr const char* kEditedProgramName = "----------";
+
 // The read-only fields of the main window, drawn black on cyan.
 constexpr int kCyanFields[] = {kIdPatchName, kIdPatchGroup, kIdFileName, kIdGroupCount, kIdProgramCount, kIdPatchComment};
 
@@ -149,12 +153,33 @@ int ConfirmExit(int forced) {
   return 1;
 }
 
+// The editor's edits reach the synthesizer through the link: one parameter change each, or the
+// whole program into its edit buffer under a name of ten dashes. Its windows keep their positions
+// in the settings and close through the Editor toggle.
+static void InstallEditorLink() {
+  EditorHooks hooks = EditorWindowHooks();
+  hooks.sendParameter = SendParameterChange;
+  hooks.sendProgram = [](const std::uint8_t* params) { return SendPatchToSynth(kEditedProgramName, params); };
+  SetEditorHooks(std::move(hooks));
+  EditorServices services;
+  services.toggleEditor = ToggleEditor;
+  services.positions[kGlobalWindow] = {&Settings[kGlobalLeft], &Settings[kGlobalTop]};
+  services.positions[kOsc1Window] = {&Settings[kOsc1Left], &Settings[kOsc1Top]};
+  services.positions[kOsc2Window] = {&Settings[kOsc2Left], &Settings[kOsc2Top]};
+  services.positions[kEffectsWindow] = {&Settings[kEffectsLeft], &Settings[kEffectsTop]};
+  InstallEditorServices(services);
+}
+
 void InstallShellServices() {
-  Shell = {ShellRunDialog, ShellRefreshMainWindow, nullptr};
+  Shell = {ShellRunDialog, ShellRefreshMainWindow, RefreshEditorWindows};
   LibrarySynth = {SendPatchToSynth, SelectBankA, SendProgramChange, FetchCurrentProgram};
+  InstallEditorLink();
 }
 
 void DestroyAllWindows() {
+  DestroyEditorWindows();
+  EditorChecked = false;
+  DestroyFaderWindows();
   if (MainWindow) DestroyWindow(MainWindow);
   MainWindow = 0;
   LoopRunning = false;

@@ -40,6 +40,10 @@ int MainWindowCommand(Window w, int id, unsigned code);  // the main window's co
 void ShellRefreshMainWindow();                // enabling rules and fields from the current patch and library
 bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen);  // the enabling rule of one item
 
+// --- Window toggles
+extern bool EditorChecked;          // the editor windows are shown; the Editor menu item carries the check mark
+void ToggleEditor();                // Window > Editor, the Editor button, an editor window's close box and "Exit editor"
+
 // --- About box and help
 void InitAboutDialog(Window w);     // fills the two version lines
 void ShowManual(int which);         // 0 the English manual, 1 the Dutch one, in the built-in viewer

@@ -218,8 +218,13 @@ void Update(Window w) {
   if (QWidget* v = QtClientWidget(w)) v->repaint();
 }
 
+// A window hidden while it was active (a popup such as the fader) leaves no active window; the
+// window the program now gives the focus to takes the activation, so typing reaches it.
 void Focus(Window ctl) {
-  if (QWidget* v = QtClientWidget(ctl)) v->setFocus(Qt::OtherFocusReason);
+  QWidget* v = QtClientWidget(ctl);
+  if (!v) return;
+  if (!QApplication::activeWindow() && v->window()->isVisible()) v->window()->activateWindow();
+  v->setFocus(Qt::OtherFocusReason);
 }
 
 void SelectAll(Window ctl) {

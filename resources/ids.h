@@ -74,3 +74,62 @@ enum : int { kIdInputPrompt = 621, kIdInputText = 622, kIdGroupCombo = 641 };
 enum : int {
   kCmdAudition = 690,  // let the program picked last sound, once the picks have come to rest
 };
+
+// --- Editor windows ("Global_edit", "Oscillator1", "Oscillator2", "Effects_edit")
+// A window's parameter controls count up from 3000 in the order of its parameter rows, so a
+// control's id names its row (editor/program_table.h); the label in front of a control has the
+// control's id minus 1000 (LabelOf). The names below list every parameter control of each window.
+constexpr int LabelOf(int control) { return control - 1000; }
+
+// Buttons of the four windows.
+enum : int {
+  kIdOsc1Paste = 1801, kIdOsc1Copy = 1802, kIdOsc1Mute = 1803,
+  kIdOsc2Copy = 1804, kIdOsc2Paste = 1805, kIdOsc2Mute = 1806,
+  kIdEffectsCopy = 1807, kIdEffectsPaste = 1808,
+  kIdGlobalPaste = 1809, kIdGlobalCopy = 1810,
+  kIdExitEditor = 1900,
+  kIdSoundNumber = 4000,  // an oscillator's sound list position as a number, beside the list
+};
+
+// Global: rows 0 to 26.
+enum : int {
+  kIdSingle = 3000, kIdDouble, kIdDrums,
+  kIdVdfMgWave, kIdVdfMgOsc1, kIdVdfMgOsc2, kIdVdfMgKeySync, kIdVdfMgFreq, kIdVdfMgDelay, kIdVdfMgIntens,
+  kIdAtPitch, kIdAtCutoff, kIdAtVdfMg, kIdAtVdaLevel,
+  kIdPegStartLevel, kIdPegAttackTime, kIdPegAttackLevel, kIdPegDecayTime, kIdPegReleaseTime,
+  kIdPegReleaseLevel, kIdPegVelTime, kIdPegVelInt,
+  kIdBendRange, kIdBendVdfSweep, kIdStickVdfMg, kIdHold, kIdMonophonic,
+};
+static_assert(kIdMonophonic == 3026);
+
+// Oscillator 1 (rows 27 to 90) and Oscillator 2 (rows 91 to 157, the last three its own).
+enum : int {
+  kIdOscSound = 3000, kIdOscOctave, kIdOscLevel, kIdOscPan, kIdOscSendC, kIdOscSendD,
+  kIdMgWave, kIdMgFreq, kIdMgKtrkFreq, kIdMgAtJsFreq, kIdMgIntens, kIdMgAtInt, kIdMgJsInt,
+  kIdMgDelay, kIdMgFadeIn, kIdMgKeySync, kIdOscPitchEg,
+  kIdVdfAttackTime, kIdVdfAttackLevel, kIdVdfDecayTime, kIdVdfBreakPoint, kIdVdfSlopeTime,
+  kIdVdfSustainLevel, kIdVdfReleaseTime, kIdVdfReleaseLevel,
+  kIdVdfEgInt, kIdVdfCutoff, kIdVdfColor,
+  kIdVdfKtrkTime, kIdVdfKtrkCutoff, kIdVdfKtrkKey, kIdVdfKtrkMode,
+  kIdVdfKtrkAt, kIdVdfKtrkDt, kIdVdfKtrkSt, kIdVdfKtrkRt,
+  kIdVdfVelTime, kIdVdfVelEgInt, kIdVdfVelColor, kIdVdfVelAt, kIdVdfVelDt, kIdVdfVelSt, kIdVdfVelRt,
+  kIdVdaAttackTime, kIdVdaAttackLevel, kIdVdaDecayTime, kIdVdaBreakPoint, kIdVdaSlopeTime,
+  kIdVdaSustainLevel, kIdVdaReleaseTime,
+  kIdVdaKtrkTime, kIdVdaKtrkLevel, kIdVdaKtrkKey, kIdVdaKtrkMode,
+  kIdVdaKtrkAt, kIdVdaKtrkDt, kIdVdaKtrkSt, kIdVdaKtrkRt,
+  kIdVdaVelTime, kIdVdaVelLevel, kIdVdaVelAt, kIdVdaVelDt, kIdVdaVelSt, kIdVdaVelRt,
+  kIdOscInterval, kIdOscDetune, kIdOscDelay,
+};
+static_assert(kIdVdaVelRt == 3063 && kIdOscDelay == 3066);
+
+// Effects: rows 158 to 192. Each effect has eleven slots whose meaning follows its type: nine
+// number fields (slot 0 to 8) and the two wave buttons.
+enum : int {
+  kIdEff1Type = 3000, kIdEff1ModSource, kIdEff1ModAmount, kIdEff1Slot0,
+  kIdEff1Sine = kIdEff1Slot0 + 9, kIdEff1Triangle,
+  kIdEff2Type, kIdEff2ModSource, kIdEff2ModAmount, kIdEff2Slot0,
+  kIdEff2Sine = kIdEff2Slot0 + 9, kIdEff2Triangle,
+  kIdRouting0, kIdRouting1, kIdRouting2, kIdRouting3,  // Pan 3 and Pan 4, or Parallel 3's four levels
+  kIdPlacement, kIdEff1On, kIdEff2On,
+};
+static_assert(kIdEff2Type == 3014 && kIdRouting0 == 3028 && kIdEff2On == 3034);

@@ -6,7 +6,7 @@
 
 namespace {
 // One character per pixel; kPalette gives each character's colour (0xAARRGGBB).
-constexpr const char* kMainIconRows[kMainIconSize] = {
+constexpr const char* kMainIconRows[kIconSize] = {
     "                                ",
     "                                ",
     "  ############################  ",
@@ -41,30 +41,32 @@ constexpr const char* kMainIconRows[kMainIconSize] = {
     "                                ",
 };
 
-struct PaletteEntry {
-  char key;
-  uint32_t argb;
-};
-constexpr PaletteEntry kPalette[] = {
+constexpr IconColour kPalette[] = {
     {' ', 0x00000000}, {'#', 0xFF101010}, {'g', 0xFF4A4E58}, {'c', 0xFF0A3A2A},
     {'W', 0xFF40F0A0}, {'o', 0xFFC8C8C8}, {'w', 0xFFFFFFFF},
 };
-
-uint32_t PixelColour(char key) {
-  for (const PaletteEntry& p : kPalette)
-    if (p.key == key) return p.argb;
-  return 0;
-}
 }  // namespace
 
-void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]) {
-  for (int y = 0; y < kMainIconSize; ++y)
-    for (int x = 0; x < kMainIconSize; ++x) pixels[y * kMainIconSize + x] = PixelColour(kMainIconRows[y][x]);
+void IconFromRows(const char* const rows[kIconSize], const IconColour* palette, int colours,
+                  uint32_t pixels[kIconSize * kIconSize]) {
+  for (int y = 0; y < kIconSize; ++y)
+    for (int x = 0; x < kIconSize; ++x) {
+      uint32_t argb = 0;
+      for (int c = 0; c < colours; ++c)
+        if (palette[c].key == rows[y][x]) argb = palette[c].argb;
+      pixels[y * kIconSize + x] = argb;
+    }
+}
+
+void MainIconPixels(uint32_t pixels[kIconSize * kIconSize]) {
+  IconFromRows(kMainIconRows, kPalette, int(std::size(kPalette)), pixels);
 }
 
 void RegisterProgramIcons() {
-  uint32_t pixels[kMainIconSize * kMainIconSize];
+  uint32_t pixels[kIconSize * kIconSize];
   MainIconPixels(pixels);
-  RegisterIcon("Main", kMainIconSize, kMainIconSize, pixels);
+  RegisterIcon("Main", kIconSize, kIconSize, pixels);
   SetProgramIcon("Main");  // every window, box and file dialog without its own icon shows it
+  EditorIconPixels(pixels);
+  RegisterIcon("Editor", kIconSize, kIconSize, pixels);
 }

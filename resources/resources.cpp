@@ -7,9 +7,10 @@
 
 namespace {
 // Every dialog template of the program, in no particular order.
-const DialogTemplate* const kDialogs[] = {&kMainDialog,      &kOptionsDialog,   &kAboutDialog,
-                                          &kManualDialog,    &kPatchLoadDialog, &kPatchSaveDialog,
-                                          &kDatabaseDialog,  &kGetGroupDialog,  &kInputDialog};
+const DialogTemplate* const kDialogs[] = {
+    &kMainDialog,      &kOptionsDialog,   &kAboutDialog,       &kManualDialog,      &kPatchLoadDialog,
+    &kPatchSaveDialog, &kDatabaseDialog,  &kGetGroupDialog,    &kInputDialog,       &kGlobalEditDialog,
+    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog};
 // Every menu of the program.
 const MenuTemplate* const kMenus[] = {&kMainMenu};
 }  // namespace

@@ -23,10 +23,25 @@ extern const DialogTemplate kDatabaseDialog;   // "DBMisc": browse, rename, move
 extern const DialogTemplate kGetGroupDialog;   // "GetGroup": a group name, existing or new
 extern const DialogTemplate kInputDialog;      // "Input": one line of text after a prompt
 
+// --- The editor's templates (rows and control ids in editor/program_table.h and resources/ids.h)
+extern const DialogTemplate kGlobalEditDialog;   // "Global_edit": mode, cutoff MG, after touch, pitch EG, bend
+extern const DialogTemplate kOscillator1Dialog;  // "Oscillator1": oscillator 1's sound, MG, VDF and VDA
+extern const DialogTemplate kOscillator2Dialog;  // "Oscillator2": the same for oscillator 2, with interval, detune, delay
+extern const DialogTemplate kEffectsEditDialog;  // "Effects_edit": the two effects and their placement
+
 // --- Icons
-inline constexpr int kMainIconSize = 32;                         // the icon "Main" is square, this many pixels a side
-void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]);  // its pixels, 0xAARRGGBB, row by row
-void RegisterProgramIcons();  // makes the icon "Main" known to the platform, as the program's icon
+inline constexpr int kIconSize = 32;                     // the icons are square, this many pixels a side
+void MainIconPixels(uint32_t pixels[kIconSize * kIconSize]);    // the icon "Main", 0xAARRGGBB, row by row
+void EditorIconPixels(uint32_t pixels[kIconSize * kIconSize]);  // the icon "Editor" of the editor windows
+void RegisterProgramIcons();  // makes "Main" (the program's icon) and "Editor" known to the platform
+// A colour of an icon drawn as text: the character that stands for it, and its 0xAARRGGBB.
+struct IconColour {
+  char key;
+  uint32_t argb;
+};
+// An icon's pixels from its rows of characters, one per pixel (a character not in palette: clear).
+void IconFromRows(const char* const rows[kIconSize], const IconColour* palette, int colours,
+                  uint32_t pixels[kIconSize * kIconSize]);
 
 // --- Lookup
 const DialogTemplate* FindDialogTemplate(const char* name);  // the template of that name, ignoring case; null when none

@@ -1,10 +1,11 @@
-// tests/app/qt_shell_fixture.h - the shell in the Qt backend, offscreen: the platform started
-// once per process, a fresh program state per test, pictures written to the build tree.
+// tests/app/qt_shell_fixture.h - ShellTest in the Qt backend, offscreen, for the tests of the real
+// widgets; pictures go to screenshots/ in the build tree (Shot).
 #pragma once
 
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/qt_view.h"
 #include "shell_fixture.h"
@@ -29,10 +30,7 @@ class QtShellTest : public ShellTest {
   static std::string Shot(const char* name) { return std::string(QUAVELLE_SCREENSHOT_DIR) + "/" + name; }
   // Starts the shell against the emulator on COM3, so no box comes up at start.
   void StartAgainstEmulator() {
-    ASSERT_EQ(StartSynthEmulator(), 0);
-    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-    WriteSettingsFile("3");
-    ASSERT_EQ(StartShell(), 0);
+    StartShellOnEmulator();
     QApplication::setActiveWindow(QtTopWidget(MainWindow));
     QApplication::processEvents();
   }

@@ -17,6 +17,7 @@
 #include "link/port.h"
 #include "link/synth.h"
 #include "platform/headless.h"
+#include "tools/emulator/emulator.h"
 
 class ShellTest : public ::testing::Test {
  protected:
@@ -59,6 +60,20 @@ class ShellTest : public ::testing::Test {
   std::string ReadFile(const std::string& path) const {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  // Starts the shell against the emulator on COM3, so no box comes up at start.
+  void StartShellOnEmulator() {
+    ASSERT_EQ(StartSynthEmulator(), 0);
+    setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+    WriteSettingsFile("3");
+    ASSERT_EQ(StartShell(), 0);
+  }
+  // Ends the shell and the emulator (the windows too, unless the test ended the program).
+  void StopShellOnEmulator() {
+    if (MainWindow) DestroyAllWindows();
+    StopShell();
+    StopSynthEmulator();
   }
 
   std::string root;

@@ -17,6 +17,7 @@
 #include "tools/emulator/emulator.h"
 
 namespace {
+
 void Press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::keyClick(QApplication::focusWidget(), key, mods);
 }

@@ -54,20 +54,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: quavelle-iconpng out.png\n");
     return 2;
   }
-  uint32_t pixels[kMainIconSize * kMainIconSize];
+  uint32_t pixels[kIconSize * kIconSize];
   MainIconPixels(pixels);
   std::string raw;
-  for (int y = 0; y < kMainIconSize; ++y) {
+  for (int y = 0; y < kIconSize; ++y) {
     raw += '\0';  // no filter
-    for (int x = 0; x < kMainIconSize; ++x) {
-      uint32_t p = pixels[y * kMainIconSize + x];
+    for (int x = 0; x < kIconSize; ++x) {
+      uint32_t p = pixels[y * kIconSize + x];
       raw += static_cast<char>(p >> 16 & 0xFF), raw += static_cast<char>(p >> 8 & 0xFF);
       raw += static_cast<char>(p & 0xFF), raw += static_cast<char>(p >> 24 & 0xFF);
     }
   }
   std::string header;
-  Be32(header, kMainIconSize);
-  Be32(header, kMainIconSize);
+  Be32(header, kIconSize);
+  Be32(header, kIconSize);
   header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter, no interlace
   std::string png = "\x89PNG\r\n\x1a\n";
   Chunk(png, "IHDR", header);
