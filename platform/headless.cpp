@@ -33,6 +33,8 @@ Window g_paintTarget = 0;
 std::vector<DrawOp> g_paintLog;
 std::mutex g_wakeLock;
 std::condition_variable g_wake;
+std::deque<std::function<void()>> g_input;  // what the user did while the program was busy
+std::map<Window, std::vector<std::string>> g_captions;
 
 std::string Key(const std::string& name) {
   std::string k = name;
@@ -90,13 +92,22 @@ bool AdvanceToNextTimer(unsigned long long limit) {
   return true;
 }
 
+// Runs the oldest queued input; false when none waits.
+bool TakeInput() {
+  if (g_input.empty()) return false;
+  std::function<void()> action = std::move(g_input.front());
+  g_input.pop_front();
+  action();
+  return true;
+}
+
 // Runs until running clears; gives up after two idle seconds or ten virtual minutes so no test hangs.
 void RunLoop(const bool& running) {
   auto idleSince = std::chrono::steady_clock::now();
   unsigned long long limit = g_now + 600000;
   while (running) {
     RunPendingTermination();
-    if (DeliverPostedMessages() > 0 || AdvanceToNextTimer(limit)) {
+    if (DeliverPostedMessages() > 0 || TakeInput() || AdvanceToNextTimer(limit)) {
       idleSince = std::chrono::steady_clock::now();
       continue;
     }
@@ -143,8 +154,35 @@ void Draw(Window w, const DrawOp& op) {
   if (w == g_paintTarget) g_paintLog.push_back(op);
 }
 
+void ProcessPending() {
+  while (TakeInput()) {
+  }
+}
+
+void Repaint() {
+  auto& nodes = UiNodes();
+  for (size_t i = 1; i < nodes.size(); ++i) {
+    const UiNode& n = nodes[i];
+    if (!n.live || !n.visible || UiTopLevel(static_cast<Window>(i)) != static_cast<Window>(i)) continue;
+    std::vector<std::string>& shown = g_captions[static_cast<Window>(i)];
+    if (shown.empty() || shown.back() != n.text) shown.push_back(n.text);
+  }
+}
+
+int DiscardInput() {
+  int n = static_cast<int>(g_input.size());
+  g_input.clear();
+  return n;
+}
+
 void GetCursor(int& x, int& y) { x = g_cursorX, y = g_cursorY; }
-void SetCursorAt(int x, int y) { g_cursorX = x, g_cursorY = y; }
+bool g_cursorWarps = true;
+
+int SetCursorAt(int x, int y) {
+  if (!g_cursorWarps) return -1;
+  g_cursorX = x, g_cursorY = y;
+  return 0;
+}
 
 Window Control(Window dialog, int id) { return GetControl(dialog, id); }
 
@@ -170,7 +208,12 @@ void InitHeadlessPlatform() {
   b.draw = Draw;
   b.getCursorPos = GetCursor;
   b.setCursorPos = SetCursorAt;
+  b.processPending = ProcessPending;
+  b.repaint = Repaint;
+  b.discardInput = DiscardInput;
   UiReset(b);
+  g_input.clear();
+  g_captions.clear();
   g_scripts.clear();
   g_always.clear();
   g_opened.clear();
@@ -181,6 +224,7 @@ void InitHeadlessPlatform() {
   g_now = 0;
   g_screen = {0, 0, 1024, 768};
   g_cursorX = g_cursorY = 0;
+  g_cursorWarps = true;
   g_paintTarget = 0;
   g_paintLog.clear();
 }
@@ -293,9 +337,42 @@ const std::vector<std::string>& HeadlessFileDialogFolders() { return g_fileFolde
 int HeadlessPump() {
   RunPendingTermination();
   int n = 0;
-  for (int k; (k = DeliverPostedMessages()) > 0;) n += k;
-  return n;
+  for (;;) {
+    int k = DeliverPostedMessages();
+    n += k;
+    if (k == 0 && !TakeInput()) return n;
+  }
 }
+
+void HeadlessQueueInput(std::function<void()> action) { g_input.push_back(std::move(action)); }
+int HeadlessQueuedInput() { return static_cast<int>(g_input.size()); }
+
+void HeadlessQueueMouse(const std::vector<HeadlessMouseStep>& steps) {
+  for (const HeadlessMouseStep& step : steps)
+    g_input.push_back([step] {
+      g_cursorX += step.dx, g_cursorY += step.dy;
+      Window w = step.target ? step.target : GetCapture();
+      if (!w) return;
+      int ox = 0, oy = 0;
+      ClientToScreen(w, ox, oy);
+      UserMouse(w, step.msg, step.keys, g_cursorX - ox, g_cursorY - oy);
+    });
+}
+
+void HeadlessLoseCapture() { UserCaptureLost(); }
+
+void HeadlessAllowCursorWarp(bool allowed) { g_cursorWarps = allowed; }
+
+int HeadlessActivate(Window w) {
+  UiNode* n = UiFind(w);
+  if (!n || UiTopLevel(w) != w || !UiAcceptsInput(w)) return -1;
+  if (Window cap = GetCapture(); cap && UiTopLevel(cap) != w) UserCaptureLost();
+  if (Window held = UiFocusHolder(); held && UiTopLevel(held) != w) UserFocusAway(UiTopLevel(held));
+  if (Window c = n->focusId ? GetControl(w, n->focusId) : 0) UserFocus(w, c);
+  return 0;
+}
+
+const std::vector<std::string>& HeadlessShownCaptions(Window w) { return g_captions[w]; }
 
 int HeadlessAdvanceTime(unsigned ms) {
   unsigned long long end = g_now + ms;

@@ -7,6 +7,11 @@
 //   });
 //   RunDialog(...);                 // the script runs after WM_INITDIALOG
 //
+// A drag runs end to end the same way: queue the mouse steps, then press where the drag starts.
+//
+//   HeadlessQueueMouse({{WM_MOUSEMOVE, 0, -10}, {WM_LBUTTONUP, 0, 0}});
+//   HeadlessMouse(editor, WM_LBUTTONDOWN, x, y, MK_LBUTTON);  // its drag loop replays the steps
+//
 // A modal dialog whose script does not end it (or that has no script) returns 1, as if
 // cancelled, so no test can hang. Posted messages wait until HeadlessPump (or a message loop).
 // Every action returns 0, or -1 when the window or control is missing, hidden, disabled, or
@@ -54,7 +59,8 @@ int HeadlessChooseMenu(Window dialog, int id);
 // Presses a menu command's shortcut ("Ctrl+O", "F1"; case ignored) in a dialog; -1 when none has
 // it or it is greyed.
 int HeadlessShortcut(Window dialog, const std::string& keys);
-// Presses Escape (enter = false) or Enter in a dialog.
+// Presses Escape (enter = false) or Enter in a dialog: Enter presses the focused push button, else
+// the default button (GetDefaultButton).
 int HeadlessKey(Window dialog, bool enter);
 // Presses Tab, Shift+Tab or an arrow key in a dialog (platform/ui_core.h: NavKey); -1 when the
 // focused control keeps the key.
@@ -84,10 +90,38 @@ const std::vector<std::string>& HeadlessFileDialogTitles();
 // The folders they were asked to open in, in the same order ("" for none).
 const std::vector<std::string>& HeadlessFileDialogFolders();
 
+// ---- Input given while the program is busy ------------------------------------------------------
+
+// The user acts while the program is busy: the action (Headless* calls) runs when a message loop
+// next takes input (RunMessageLoop, a nested loop, HeadlessPump, ProcessPendingMessages), one per
+// turn of the loop. RepaintWindows leaves it waiting; DiscardPendingInput drops it.
+void HeadlessQueueInput(std::function<void()> action);
+// How many queued actions wait.
+int HeadlessQueuedInput();
+// One step of a mouse gesture that a loop replays (a fader or envelope drag run end to end): the
+// mouse moves by (dx, dy) screen pixels from where the cursor is then, and msg goes to target, or
+// to the window holding the capture when target is 0 (a step with neither does nothing).
+struct HeadlessMouseStep {
+  unsigned msg;  // WM_MOUSEMOVE, WM_LBUTTONUP, ...
+  int dx, dy;
+  unsigned keys = 0;   // MK_ flags
+  Window target = 0;
+};
+// Queues the steps as input, one step per turn of the loop that takes them.
+void HeadlessQueueMouse(const std::vector<HeadlessMouseStep>& steps);
+// The user brings w to the front: the window holding the focus loses it (EN_KILLFOCUS), and w's
+// remembered control takes it (EN_SETFOCUS); a capture held by another window is lost
+// (WM_CANCELMODE). -1 when w cannot be used now.
+int HeadlessActivate(Window w);
+// The desktop takes the mouse capture away (a grab elsewhere): its holder hears WM_CANCELMODE.
+void HeadlessLoseCapture();
+// Every caption w showed when the program repainted (RepaintWindows), in order, repeats left out.
+const std::vector<std::string>& HeadlessShownCaptions(Window w);
+
 // ---- Messages, time and the screen ----------------------------------------------------------------
 
-// Runs a pending SIGTERM's handler (platform/terminate.h), then delivers every pending message;
-// returns how many. The message loop does the same.
+// Runs a pending SIGTERM's handler (platform/terminate.h), then delivers every pending message and
+// runs the queued input; returns how many messages. The message loop does the same.
 int HeadlessPump();
 // Advances the clock: timers that fall due queue their WM_TIMER, then pending messages are delivered.
 int HeadlessAdvanceTime(unsigned ms);
@@ -99,5 +133,7 @@ void HeadlessSetScreen(const Rect& area);
 bool HeadlessControlColor(Window dialog, int id, ControlColor& color);
 // The cursor shape set last.
 Cursor HeadlessCursor();
+// Whether programs may move the cursor (false: as on Wayland, SetCursorPos fails). True at start.
+void HeadlessAllowCursorWarp(bool allowed);
 // The name of the icon a top-level window shows: its own, else the program's; "" when none.
 std::string HeadlessWindowIcon(Window w);

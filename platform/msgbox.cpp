@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/terminate.h"
+#include "platform/ui_core.h"
 
 namespace {
 MessageBoxHandler g_handler;
@@ -29,8 +30,16 @@ int UnattendedMessageBoxButton(unsigned style) {
 
 void SetMessageBoxHandler(MessageBoxHandler handler) { g_handler = std::move(handler); }
 
+// While the box is up the windows below it give up the keyboard focus and show the arrow.
 int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style) {
-  if (g_handler && !TerminationRequested()) return g_handler(owner, text, title, style);
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-  return UnattendedMessageBoxButton(style);
+  UiAside aside = UiStepAside();
+  int answer;
+  if (g_handler && !TerminationRequested()) {
+    answer = g_handler(owner, text, title, style);
+  } else {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    answer = UnattendedMessageBoxButton(style);
+  }
+  UiStepBack(aside);
+  return answer;
 }

@@ -4,6 +4,8 @@
 // that answers it is set once: the Qt backend shows a real application-modal box over its owner
 // window, the headless backend (tests, command-line tools) records the call and returns a
 // scripted answer. Each caller names the owner: the main window, the current dialog, or none (0).
+// While a box is up the program's windows give up the keyboard focus (an edit field hears
+// EN_KILLFOCUS, and EN_SETFOCUS after the box) and the arrow cursor shows.
 #pragma once
 
 #include <functional>
@@ -43,7 +45,8 @@ inline constexpr const char* kProgramTitle = "Quavelle";
 using MessageBoxHandler =
     std::function<int(Window owner, const std::string& text, const std::string& title, unsigned style)>;
 
-// Shows a box over owner (0 = no owner) and returns the button that ended it.
+// Shows a box over owner (0 = no owner) and returns the button that ended it. A Yes/No box has no
+// Cancel: only Yes or No ends it (not Escape, not its close box).
 int ShowMessageBox(Window owner, const std::string& text, const std::string& title, unsigned style);
 
 // Installs the backend that answers ShowMessageBox; an empty handler restores the default, which

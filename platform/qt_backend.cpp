@@ -32,6 +32,10 @@ constexpr QEvent::Type kPumpEvent = static_cast<QEvent::Type>(QEvent::User + 0x5
 
 std::atomic<bool> g_wakePending{false};
 std::map<std::pair<Window, unsigned>, QTimer*> g_timers;
+QSocketNotifier* g_termNotifier = nullptr;
+bool g_holding = false;    // a long command paints or drops input: no program messages now
+bool g_heldWake = false;   // a wake came meanwhile
+int g_dropped = 0;
 
 // Delivers the model's posted messages when Qt gets round to the wake event.
 class Pump : public QObject {
@@ -39,6 +43,10 @@ class Pump : public QObject {
   bool event(QEvent* e) override {
     if (e->type() != kPumpEvent) return QObject::event(e);
     g_wakePending = false;
+    if (g_holding) {
+      g_heldWake = true;
+      return true;
+    }
     DeliverPostedMessages();
     if (UiHasDeliverable()) {
       g_wakePending = true;
@@ -107,6 +115,30 @@ void RunLoop(const bool& running) {
 
 void ProcessPending() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+// Qt's events handled while the program is busy in a long command: the program's own messages and
+// the end of the session wait, the user's input is dropped (qt_input.cpp).
+void RunHolding(QEventLoop::ProcessEventsFlags flags) {
+  if (g_holding) return;
+  g_holding = true;
+  if (g_termNotifier) g_termNotifier->setEnabled(false);
+  QCoreApplication::processEvents(flags);
+  if (g_termNotifier) g_termNotifier->setEnabled(true);
+  g_holding = false;
+  if (g_heldWake) {
+    g_heldWake = false;
+    Wake();
+  }
+}
+
+// Input waits in the window system's queue meanwhile; what came as posted events is dropped.
+void Repaint() { RunHolding(QEventLoop::ExcludeUserInputEvents); }
+
+int DiscardInput() {
+  int before = g_dropped;
+  RunHolding(QEventLoop::AllEvents);
+  return g_dropped - before;
+}
+
 void Timer(Window w, unsigned id, unsigned ms) {
   auto key = std::make_pair(w, id);
   auto it = g_timers.find(key);
@@ -137,9 +169,11 @@ QCursor MakeCursor(const UiCursorImage& c) {
   return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), c.hotX, c.hotY);
 }
 
+// The arrow is no override at all, so each widget shows its own (the text cursor over fields).
 void SetCursorShape(Cursor c) {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (c == kNoCursor) QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+  else if (c == kWaitCursor) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   else if (const UiCursorImage* img = UiFindCursor(c)) QGuiApplication::setOverrideCursor(MakeCursor(*img));
 }
 
@@ -153,7 +187,13 @@ void GetCursor(int& x, int& y) {
   x = p.x(), y = p.y();
 }
 
-void SetCursorAt(int x, int y) { QCursor::setPos(x, y); }
+// Where programs may not move the cursor (Wayland) the move is not even tried; elsewhere the
+// cursor is read back, since a desktop may ignore the request.
+int SetCursorAt(int x, int y) {
+  if (QtCannotPlaceWindows()) return -1;
+  QCursor::setPos(x, y);
+  return QCursor::pos() == QPoint(x, y) ? 0 : -1;
+}
 
 QIcon IconOf(const UiIcon& icon) {
   QImage img(reinterpret_cast<const uchar*>(icon.argb.data()), icon.width, icon.height, QImage::Format_ARGB32);
@@ -209,11 +249,16 @@ void InstallSessionHooks(QApplication& app) {
   // SIGTERM: the program's termination handler, from whatever loop runs (nested ones included).
   SetTerminationHandler(nullptr);
   if (TerminationFd() < 0) return;
-  auto* n = new QSocketNotifier(TerminationFd(), QSocketNotifier::Read, &app);
+  auto* n = g_termNotifier = new QSocketNotifier(TerminationFd(), QSocketNotifier::Read, &app);
   QObject::connect(n, &QSocketNotifier::activated, [] { RunPendingTermination(); });
 }
 
 }  // namespace
+
+bool QtDroppingInput() {
+  if (g_holding) ++g_dropped;
+  return g_holding;
+}
 
 bool QtCannotPlaceWindows() { return QGuiApplication::platformName().startsWith("wayland"); }
 
@@ -305,6 +350,8 @@ int InitPlatform(int& argc, char** argv) {
   b.icon = Icon;
   b.programIcon = ProgramIcon;
   b.pathText = QtPathText;
+  b.repaint = Repaint;
+  b.discardInput = DiscardInput;
   UiReset(b);
   SetMessageBoxHandler(QtShowMessageBox);
   return 0;
@@ -352,13 +399,13 @@ void QtDialog::closeEvent(QCloseEvent* e) {
   UserClose(handle);
 }
 
-// Enter on a push button presses it; elsewhere it is the default button's command, Escape IDCANCEL.
+// Enter and Escape are the model's: the focused push button, else the default button, or IDCANCEL.
+// Qt's own default and auto-default handling never sees them.
 void QtDialog::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     UserKey(handle, false);
   } else if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
-    else UserKey(handle, true);
+    UserKey(handle, true);
   } else {
     QWidget::keyPressEvent(e);
   }

@@ -79,9 +79,37 @@ bool Navigate(QWidget* w, QKeyEvent* k) {
   }
 }
 
+// A close box clicked while the program is busy is input like any other click.
+bool IsWindowClose(QObject* obj, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(obj);
+  return e->type() == QEvent::Close && e->spontaneous() && w && w->isWindow();
+}
+
+bool IsMouse(QEvent::Type t) {
+  return t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+         t == QEvent::MouseButtonDblClick;
+}
+
+// The capture is gone when its window stops being the active one (the user brought up another
+// window) or when Qt sends the mouse elsewhere (another grab, a popup); the holder hears of it.
+void WatchCapture(QObject* obj, QEvent* e) {
+  Window cap = GetCapture();
+  if (!cap) return;
+  QWidget* mine = QtClientWidget(cap);
+  bool away = e->type() == QEvent::WindowDeactivate && obj == QtTopWidget(cap);
+  bool taken = IsMouse(e->type()) && (QWidget::mouseGrabber() != mine || QApplication::activePopupWidget());
+  if (away || taken) UserCaptureLost();
+}
+
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* e) override {
+    WatchCapture(obj, e);
+    if ((IsUserInput(e->type()) || IsWindowClose(obj, e)) && qobject_cast<QWidget*>(obj) && QtDroppingInput()) {
+      if (e->type() == QEvent::ShortcutOverride) e->accept();  // no shortcut either
+      if (e->type() == QEvent::Close) e->ignore();             // the window stays
+      return true;
+    }
     if (!IsUserInput(e->type())) return false;
     auto* w = qobject_cast<QWidget*>(obj);
     if (!w || !w->window()) return false;

@@ -91,6 +91,10 @@ int QtShowMessageBox(Window owner, const std::string& text, const std::string& t
 int QtChooseFile(Window owner, const FileDialogSpec& desc, std::string& path);
 std::string QtPathText(const std::string& path);
 
+// True (and the drop counted) while a long command drops the user's input (RepaintWindows,
+// DiscardPendingInput).
+bool QtDroppingInput();
+
 // The application-wide filter of user input (qt_input.cpp): the dialogs' navigation keys, the
 // menu titles' mnemonics and the input held back while a loop serves one window only.
 void QtInstallInputFilter(QApplication& app);

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,12 +41,64 @@ class QtClient : public QWidget {
   }
 };
 
+// The rows of a list or combo as Qt's views read them: straight from the control's node, each row
+// converted only when a view shows it, so a fill of 100,000 rows allocates nothing per row. The
+// node changes first; Sync then tells the views, with the count they have seen until it does.
+class RowsModel : public QAbstractListModel {
+ public:
+  RowsModel(Window ctl, QObject* parent) : QAbstractListModel(parent), control_(ctl) {}
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shown_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    UiNode* n = UiFind(control_);
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !n || index.row() < 0 ||
+        index.row() >= static_cast<int>(n->rows.size()))
+      return {};
+    return ToQt(n->rows[index.row()]);
+  }
+  // The one row just inserted or deleted when the views are one change behind, else all rows anew.
+  void Sync(const UiNode& n) {
+    if (synced_ && version_ == n.rowsVersion) return;
+    bool oneBehind = synced_ && version_ + 1 == n.rowsVersion;
+    synced_ = true;
+    version_ = n.rowsVersion;
+    int count = static_cast<int>(n.rows.size()), r = n.editedRow;
+    if (oneBehind && n.editedDelta == 1 && shown_ == count - 1 && r >= 0 && r < count) {
+      beginInsertRows({}, r, r);
+      shown_ = count;
+      endInsertRows();
+    } else if (oneBehind && n.editedDelta == -1 && shown_ == count + 1 && r >= 0 && r <= count) {
+      beginRemoveRows({}, r, r);
+      shown_ = count;
+      endRemoveRows();
+    } else {
+      beginResetModel();
+      shown_ = count;
+      endResetModel();
+    }
+  }
+
+ private:
+  Window control_;
+  int shown_ = 0;
+  unsigned version_ = 0;
+  bool synced_ = false;
+};
+
+// A list view over a control's rows.
+QListView* MakeList(Window ctl, QWidget* parent) {
+  auto* l = new QListView(parent);
+  l->setModel(new RowsModel(ctl, l));
+  l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  l->setUniformItemSizes(true);
+  return l;
+}
+
 // The always-open combo: an edit field over a list.
 class QtSimpleCombo : public QWidget {
  public:
-  explicit QtSimpleCombo(QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)), list(new QListWidget(this)) {}
+  QtSimpleCombo(Window ctl, QWidget* parent) : QWidget(parent), edit(new QLineEdit(this)), list(MakeList(ctl, this)) {}
   QLineEdit* edit;
-  QListWidget* list;
+  QListView* list;
 };
 
 // A group box drawn as on the old desktop: the frame's top line runs through the caption's middle,
@@ -98,6 +152,8 @@ class FocusWatcher : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn) {
       if (UiNode* n = UiFind(control)) UserFocus(n->parent, control);
+    } else if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() == Qt::ActiveWindowFocusReason) {
+      UserFocusAway(UiTopLevel(control));  // another window came to the front
     }
     return false;
   }
@@ -107,47 +163,32 @@ QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.b
 
 void Watch(QWidget* w, Window ctl) { w->installEventFilter(new FocusWatcher(ctl, w)); }
 
-// Program changes are mirrored under a signal blocker, so a selection change here is the user's.
-// The selection, not the current row: tabbing into a list moves its current row, not the choice.
-void WatchPicks(QListWidget* l, Window ctl) {
+// Program changes are mirrored with the selection's signals blocked, so a selection change here is
+// the user's. The selection, not the current row: tabbing into a list moves its current row, not
+// the choice.
+void WatchPicks(QListView* l, Window ctl) {
   l->setSelectionMode(QAbstractItemView::SingleSelection);
-  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [ctl, l] {
-    QList<QListWidgetItem*> picked = l->selectedItems();
-    UserSelectRow(ctl, picked.isEmpty() ? -1 : l->row(picked.front()));
+  QObject::connect(l->selectionModel(), &QItemSelectionModel::selectionChanged, l, [ctl, l] {
+    QModelIndexList picked = l->selectionModel()->selectedIndexes();
+    UserSelectRow(ctl, picked.isEmpty() ? -1 : picked.front().row());
   });
+  QObject::connect(l, &QAbstractItemView::doubleClicked, l, [ctl](const QModelIndex& i) { UserDoubleClickRow(ctl, i.row()); });
 }
 
-// Brings a widget's rows in line with the model: the one row the model just inserted or deleted,
-// else a refill when anything differs.
-template <class Count, class At, class Insert, class Remove, class Clear>
-void SyncRows(const UiNode& n, Count count, At at, Insert insert, Remove remove, Clear clear) {
-  const std::vector<std::string>& rows = n.rows;
-  int have = count(), want = static_cast<int>(rows.size()), r = n.editedRow;
-  if (n.editedDelta == 1 && have == want - 1 && r >= 0 && r < want) return insert(r, ToQt(rows[r]));
-  if (n.editedDelta == -1 && have == want + 1 && r >= 0 && r < have) return remove(r);
-  bool same = have == want;
-  for (int i = 0; same && i < want; ++i) same = FromQt(at(i)) == rows[i];
-  if (same) return;
-  clear();
-  for (int i = 0; i < want; ++i) insert(i, ToQt(rows[i]));
-}
-
-void SyncList(QListWidget* l, const UiNode& n) {
-  SyncRows(
-      n, [&] { return l->count(); }, [&](int i) { return l->item(i)->text(); },
-      [&](int i, const QString& s) { l->insertItem(i, s); }, [&](int i) { delete l->takeItem(i); }, [&] { l->clear(); });
+void SyncList(QListView* l, const UiNode& n) {
+  QSignalBlocker block(l->selectionModel());
+  static_cast<RowsModel*>(l->model())->Sync(n);
   if (n.selection < 0) {
-    l->clearSelection();
-    l->setCurrentRow(-1);
+    l->selectionModel()->clear();
   } else {
-    l->setCurrentRow(n.selection);
+    QModelIndex i = l->model()->index(n.selection, 0);
+    l->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    l->scrollTo(i);
   }
 }
 
 void SyncCombo(QComboBox* c, const UiNode& n) {
-  SyncRows(
-      n, [&] { return c->count(); }, [&](int i) { return c->itemText(i); },
-      [&](int i, const QString& s) { c->insertItem(i, s); }, [&](int i) { c->removeItem(i); }, [&] { c->clear(); });
+  static_cast<RowsModel*>(c->model())->Sync(n);
   c->setCurrentIndex(n.selection);
   if (c->isEditable() && FromQt(c->currentText()) != n.text) c->setEditText(ToQt(n.text));
 }
@@ -199,8 +240,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
       auto* b = new QPushButton(client);
-      b->setAutoDefault(false);
-      b->setDefault(n.kind == ControlKind::DefPushButton);
+      b->setAutoDefault(false);  // the model says which button Enter presses (QtMirror shows it)
       w = b;
       break;
     }
@@ -219,22 +259,17 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
       return g;
     }
     case ControlKind::ListBox: {
-      auto* l = new QListWidget(client);
+      QListView* l = MakeList(ctl, client);
       l->setFrameShape(n.style & kBorder ? QFrame::StyledPanel : QFrame::NoFrame);
       l->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-      l->setUniformItemSizes(true);
       WatchPicks(l, ctl);
-      QObject::connect(l, &QListWidget::itemDoubleClicked, l,
-                       [ctl, l](QListWidgetItem* it) { UserDoubleClickRow(ctl, l->row(it)); });
       w = l;
       break;
     }
     case ControlKind::ComboSimple: {
-      auto* c = new QtSimpleCombo(client);
+      auto* c = new QtSimpleCombo(ctl, client);
       QObject::connect(c->edit, &QLineEdit::textEdited, c, [ctl](const QString& s) { UserEditText(ctl, FromQt(s)); });
       WatchPicks(c->list, ctl);
-      QObject::connect(c->list, &QListWidget::itemDoubleClicked, c,
-                       [ctl, c](QListWidgetItem* it) { UserDoubleClickRow(ctl, c->list->row(it)); });
       c->list->setVerticalScrollBarPolicy(n.style & kNoScrollHide ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
       Watch(c->edit, ctl);
       Watch(c->list, ctl);
@@ -245,6 +280,7 @@ QWidget* MakeControl(Window ctl, const UiNode& n, QWidget* client) {
     case ControlKind::ComboDropDown:
     case ControlKind::ComboDropDownList: {
       auto* c = new QComboBox(client);
+      c->setModel(new RowsModel(ctl, c));
       c->setEditable(n.kind == ControlKind::ComboDropDown);
       c->setInsertPolicy(QComboBox::NoInsert);
       QObject::connect(c, qOverload<int>(&QComboBox::activated), c, [ctl](int row) { UserSelectRow(ctl, row); });
@@ -420,11 +456,12 @@ void QtMirror(Window w) {
   } else if (auto* b = qobject_cast<QAbstractButton*>(v)) {
     b->setText(text);
     b->setChecked(n->checked);
+    if (auto* p = qobject_cast<QPushButton*>(b); p && UiFind(n->parent)) p->setDefault(UiFind(n->parent)->defaultId == n->id);
   } else if (auto* g = qobject_cast<QGroupBox*>(v)) {
     g->setTitle(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(v)) {
     SetEditText(e, *n);
-  } else if (auto* l = qobject_cast<QListWidget*>(v)) {
+  } else if (auto* l = qobject_cast<QListView*>(v)) {
     SyncList(l, *n);
   } else if (auto* c = qobject_cast<QComboBox*>(v)) {
     SyncCombo(c, *n);

@@ -6,8 +6,16 @@
 // read (text, check state, rows, selection) gives the same answer in both backends.
 //
 // Notifications (WM_COMMAND) come only from the user: setting a text, a check or a selection from
-// the program never sends one. Dialog keys (Tab, Enter = default button, Escape = IDCANCEL) are
-// handled by the platform in every dialog, modal or modeless.
+// the program never sends one. Dialog keys are handled by the platform in every dialog, modal or
+// modeless: Tab (a radio group is one stop, entered at its checked button), the arrow keys (within
+// the focused button's group), Enter (the focused push button, else the default button) and
+// Escape (IDCANCEL); Alt and a menu title's letter opens that menu.
+//
+// One control at a time holds the keyboard focus. An edit field hears EN_KILLFOCUS on every way
+// out: the focus moving to another control or window (a message box, a file dialog, a modal
+// dialog, another window the user brings up), its window hidden, disabled or destroyed, and the
+// dialog ending by Enter, Escape or the close box, before the dialog handles that key or close. It
+// hears EN_SETFOCUS when the focus comes back.
 //
 // Program directory, settings directory and the single-instance lock: platform/system.h.
 #pragma once
@@ -15,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/msgbox.h"  // IDOK, IDCANCEL: the ids of OK and Cancel buttons too
 
@@ -28,6 +37,7 @@ enum : unsigned {
   WM_PAINT = 0x000F,             // custom window needs painting: BeginPaint ... EndPaint
   WM_CLOSE = 0x0010,             // the user closed the window (close box, system menu)
   WM_QUERYENDSESSION = 0x0011,   // the session ends; return 0 to agree, nonzero to refuse
+  WM_CANCELMODE = 0x001F,        // the window is losing the mouse capture to someone else: end a drag
   WM_CTLCOLOR = 0x0019,          // wparam = ControlColor*; fill it and return nonzero to colour the control
   WM_SETCURSOR = 0x0020,         // mouse over a window without capture; return nonzero when SetCursor was called
   WM_GETMINMAXINFO = 0x0024,     // wparam = MinMaxInfo*; fill the smallest tracking size
@@ -257,10 +267,15 @@ void CheckButton(Window w, int id, int state);
 int IsButtonChecked(Window w, int id);
 // Checks checkId and clears every other button whose id lies in [firstId, lastId].
 void CheckRadioButton(Window w, int firstId, int lastId, int checkId);
-// Gives the focus to a control.
+// Gives the focus to a control (a control of a hidden window takes it when the window shows).
 void SetFocusControl(Window w, int id);
-// The id of the control of w that has the focus, 0 when none.
+// The id of the control of w that has the focus, or had it last while w is not active; 0 when none.
 int GetFocusControl(Window w);
+// Makes a push button the one that Enter presses while the focus is not on a push button (0 = none:
+// Enter sends IDOK); a click on any button still sends that button's own id.
+void SetDefaultButton(Window dialog, int id);
+// The id that Enter sends now (the template's default push button until SetDefaultButton), 0 when none.
+int GetDefaultButton(Window dialog);
 // Selects the whole text of an edit field (or a combo's edit field).
 void SelectControlText(Window w, int id);
 // Limits what the user can type into an edit field to maxChars characters (0 = no limit).
@@ -284,8 +299,11 @@ int ListGetSelection(Window w, int id);
 int ListSetSelection(Window w, int id, int index);
 // Text of a row, empty when out of range.
 std::string ListGetText(Window w, int id, int index);
-// First row from start+1 on (wrapping) whose text equals text ignoring case, -1 when none.
+// First row from start+1 on (wrapping) whose text equals text exactly, case included, -1 when none.
 int ListFindExact(Window w, int id, const std::string& text, int start = -1);
+// Replaces every row at once (sorted once when the control is kSorted, equal rows kept in the
+// order given), as ListReset and a ListAddString per row would; returns the number of rows.
+int ListSetRows(Window w, int id, const std::vector<std::string>& rows);
 
 // ---- Menus of a dialog -------------------------------------------------------------------------
 
@@ -305,10 +323,18 @@ void PostMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Delivers a message to w's procedure at once and returns its result.
 intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Runs the loop while running is set. only != 0: deliver only messages and input of that window
-// (the rest waits in the queue until the loop ends).
+// (the rest waits in the queue until the loop ends). While a message box, file dialog or modal
+// dialog is up inside it, the limit and the mouse capture are lifted and the arrow shows; they come
+// back when it has gone.
 void RunMessageLoop(const bool& running, Window only = 0);
 // Handles every pending message and event without waiting; returns how many were delivered.
 int ProcessPendingMessages();
+// For a long command that takes no input: paints what needs painting (captions, invalidated
+// windows) now, without delivering the user's input or posted messages. Returns 0.
+int RepaintWindows();
+// Drops the mouse and keyboard input (clicks, keys, close boxes) the user gave while the program
+// was busy, so none of it runs afterwards; posted messages stay queued. Returns how much was dropped.
+int DiscardPendingInput();
 // Delivers only the queued messages numbered firstMsg..lastMsg, in order (the rest stay queued), for
 // code that waits without running the loop; returns how many.
 int DeliverPostedMessagesInRange(unsigned firstMsg, unsigned lastMsg);
@@ -420,17 +446,23 @@ void DrawText(Canvas c, int x, int y, const std::string& text);
 
 // ---- Mouse and cursor ----------------------------------------------------------------------
 
-// Sends every mouse message to w until released, wherever the mouse is.
+// Sends every mouse message to w until released, wherever the mouse is. The window losing the
+// capture hears WM_CANCELMODE first, unless it is released as it was meant to be (from w's own
+// procedure, or from the call that set it): when another window takes it, when a message box or
+// dialog comes up, when the user brings up another window, when the desktop takes the grab away,
+// when other code releases it.
 void SetCapture(Window w);
 // Ends the capture.
 void ReleaseCapture();
 // The window holding the capture, 0 when none.
 Window GetCapture();
 
-// A cursor: 0 = none (hidden), 1 = the arrow, others from CreateMonoCursor.
+// A cursor: 0 = none (hidden), 1 = the arrow, 2 = the wait cursor, others from CreateMonoCursor.
+// While a message box is up the arrow shows; the cursor that was set comes back after it.
 using Cursor = int;
 inline constexpr Cursor kNoCursor = 0;
 inline constexpr Cursor kArrowCursor = 1;
+inline constexpr Cursor kWaitCursor = 2;
 // A monochrome cursor from AND and XOR masks (width/8 bytes per row, bit 7 = leftmost):
 // and 0 xor 0 black, and 0 xor 1 white, and 1 xor 0 transparent, and 1 xor 1 inverted.
 Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t* andMask, const uint8_t* xorMask);
@@ -438,8 +470,9 @@ Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t
 Cursor SetCursor(Cursor c);
 // Cursor position in screen pixels.
 void GetCursorPos(int& x, int& y);
-// Moves the cursor (where the desktop allows it).
-void SetCursorPos(int x, int y);
+// Moves the cursor: 0 when it is there now, negative when the desktop does not let programs move it
+// (Wayland), so a caller that reads travel from a fixed point must take it from where it is.
+int SetCursorPos(int x, int y);
 
 // ---- Session ---------------------------------------------------------------------------------------
 

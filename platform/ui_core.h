@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui.h"
@@ -29,6 +30,7 @@ struct UiNode {
   int checked = 0;
   int limit = 0;
   std::vector<std::string> rows;
+  unsigned rowsVersion = 0;  // counts every change of rows, so a mirror knows when it is behind
   int selection = -1;
   int editedRow = -1;   // the row the last list change inserted (+1) or deleted (-1), for mirrors
   int editedDelta = 0;
@@ -43,7 +45,8 @@ struct UiNode {
   Brush background = kNullBrush;
   std::vector<Window> children;
   int baseX = 8, baseY = 16;  // dialog font base units in pixels
-  int focusId = 0;
+  int focusId = 0;      // the control focused in this dialog (held while the dialog is active)
+  int defaultId = 0;    // the id Enter sends
   bool ended = false;  // modal dialog ended
   int result = 1;
   std::vector<MenuItem> menuState;  // flat copy of the menu's command rows (flags kept current)
@@ -113,12 +116,16 @@ struct UiBackend {
   void (*capture)(Window w);  // 0 = release
   void (*cursor)(Cursor c);
   void (*getCursorPos)(int& x, int& y);
-  void (*setCursorPos)(int x, int y);
+  int (*setCursorPos)(int x, int y);  // 0 when moved, negative when the desktop refuses
   void (*icon)(Window w, const char* name);
   // Every window without an icon of its own shows this one (null = none).
   void (*programIcon)(const char* name);
   // A path as the text to show (null: decoded as UTF-8).
   std::string (*pathText)(const std::string& path);
+  // Paints pending paints without delivering input or posted messages.
+  void (*repaint)();
+  // Drops the user's pending input; returns how much.
+  int (*discardInput)();
 };
 
 // ---- Model ----------------------------------------------------------------------------------------
@@ -153,8 +160,45 @@ Window UiModalTop();
 bool UiAcceptsInput(Window w);
 // Window whose messages alone are delivered while a filtered loop runs (0 = all).
 Window UiLoopFilter();
+// True while w's procedure is running (at any depth).
+bool UiServing(Window w);
+// How deep procedures are nested now, and whose runs innermost (0 = none).
+std::pair<size_t, Window> UiServingNow();
+// The capture is taken away (a box, another window, the desktop): its holder hears WM_CANCELMODE.
+// Returns the window that held it, 0 when none.
+Window UiLoseCapture();
+// How many times the capture has been set or released so far.
+unsigned UiCaptureChanges();
+// Gives the capture back to held without a word (after a box), when held still lives.
+void UiGiveCaptureBack(Window held);
+// w is being destroyed: it lets go of the capture without a word.
+void UiDropCapture(Window w);
 // Clears capture, cursor and painting state.
 void UiResetPaint();
+
+// The control holding the keyboard focus, 0 when none of the program's does.
+Window UiFocusHolder();
+// Moves the keyboard focus to ctl (0 = away from every control): an edit field losing it hears
+// EN_KILLFOCUS, then one gaining it EN_SETFOCUS. Dialogs remember their focused control.
+void UiMoveFocus(Window ctl);
+// A window is hidden, disabled or destroyed: the focus leaves it when it is in it.
+void UiFocusLeaves(Window w);
+// The focus goes back to what held it before stepping aside, when nothing else took it meanwhile.
+void UiFocusReturns(Window held);
+
+// What a message box, file dialog or modal dialog sets aside while it is up: the keyboard focus,
+// the cursor shape (the arrow shows meanwhile), a loop's limit to one window and the mouse capture.
+struct UiAside {
+  Window focus;
+  Cursor cursor;
+  Window filter;
+  Window capture;
+  unsigned captureChanges;  // the capture comes back only when nobody changed it meanwhile
+};
+// Sets them aside as a box or dialog comes up.
+UiAside UiStepAside();
+// Gives them back when it has gone.
+void UiStepBack(const UiAside& aside);
 // The window asked when the session ends, 0 when none.
 Window UiSessionWindow();
 // True when a posted message could be delivered now (loop filter respected).
@@ -178,6 +222,8 @@ int UiFrameWidth(unsigned style);
 intptr_t UiSend(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam);
 // Index where a sorted list inserts text (ignoring case, after equal rows).
 int UiSortedIndex(const std::vector<std::string>& rows, const std::string& text);
+// Compares ignoring case, as sorted lists order their rows: negative, 0 or positive.
+int UiCompareNoCase(const std::string& a, const std::string& b);
 // The cursor set last.
 Cursor UiCurrentCursor();
 // A monochrome cursor made by CreateMonoCursor.
@@ -208,6 +254,10 @@ int UserSelectRow(Window ctl, int row);
 int UserDoubleClickRow(Window ctl, int row);
 // Moved the focus to a control (0 = away from the dialog); EN_KILLFOCUS / EN_SETFOCUS.
 int UserFocus(Window dialog, Window ctl);
+// Brought another window to the front: the top-level window w loses the focus when it holds it.
+void UserFocusAway(Window w);
+// The desktop took the mouse capture away (another window came up, a grab elsewhere).
+void UserCaptureLost();
 // Chose a menu command of a dialog.
 int UserMenu(Window dialog, int id);
 // Pressed Escape in a dialog (IDCANCEL) or Enter (the default button's command).

@@ -1,8 +1,25 @@
-// Keyboard focus inside dialogs: Tab, the arrow keys and the mnemonics of group boxes, as dialogs
-// on the old desktop move it.
+// The keyboard focus: the one control that holds it, the notifications of edit fields as it comes
+// and goes, and its moves inside dialogs by Tab, the arrow keys and the mnemonics of group boxes,
+// as dialogs on the old desktop move it.
 #include "platform/ui_core.h"
 
 namespace {
+
+Window g_focus = 0;  // the control holding the keyboard focus, 0 when none of ours does
+
+void NotifyFocus(Window ctl, unsigned code) {
+  UiNode* n = UiFind(ctl);
+  if (!n || !n->isControl || n->kind != ControlKind::Edit) return;
+  UiSend(n->parent, WM_COMMAND, static_cast<uintptr_t>(n->id & 0xFFFF), PackCommand(n->id, code));
+}
+
+bool Inside(Window ctl, Window w) {
+  for (Window v = ctl; v; v = UiNodes()[v].parent) {
+    if (v == w) return true;
+    if (!UiFind(v)) return false;
+  }
+  return false;
+}
 
 const UiNode& Node(Window w) { return UiNodes()[w]; }
 
@@ -73,6 +90,42 @@ void Tab(Window dialog, const std::vector<Window>& kids, int at, bool forward) {
 }
 
 }  // namespace
+
+Window UiFocusHolder() { return UiFind(g_focus) ? g_focus : 0; }
+
+// The notification of the one losing the focus comes first; a handler that moves the focus
+// elsewhere meanwhile has the last word.
+void UiMoveFocus(Window ctl) {
+  Window old = UiFocusHolder();
+  if (old == ctl) return;
+  g_focus = ctl;
+  NotifyFocus(old, EN_KILLFOCUS);
+  if (g_focus == ctl) NotifyFocus(ctl, EN_SETFOCUS);
+}
+
+void UiFocusLeaves(Window w) {
+  if (Window held = UiFocusHolder(); held && Inside(held, w)) UiMoveFocus(0);
+}
+
+// Only to a control still shown, enabled and remembered by its dialog as its focused one.
+void UiFocusReturns(Window held) {
+  UiNode* n = UiFind(held);
+  if (UiFocusHolder() || !n || !n->enabled || !n->visible) return;
+  UiNode* d = UiFind(n->parent);
+  if (d && d->visible && d->focusId == n->id) UiMoveFocus(held);
+}
+
+// A dialog remembers its focused control; only a shown dialog's control takes the focus itself.
+int UserFocus(Window dialog, Window ctl) {
+  UiNode* d = UiFind(dialog);
+  if (!d) return -1;
+  d->focusId = ctl ? UiNodes()[ctl].id : 0;
+  if (!ctl) UiFocusLeaves(dialog);
+  else if (d->visible) UiMoveFocus(ctl);
+  return 0;
+}
+
+void UserFocusAway(Window w) { UiFocusLeaves(w); }
 
 int UserNavigate(Window dialog, NavKey key) {
   UiNode* d = UiFind(dialog);

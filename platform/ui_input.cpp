@@ -99,40 +99,51 @@ int UserDoubleClickRow(Window ctl, int row) {
   return 0;
 }
 
-// The control losing the focus hears of it before the one gaining it.
-int UserFocus(Window dialog, Window ctl) {
-  UiNode* d = UiFind(dialog);
-  if (!d) return -1;
-  Window old = d->focusId ? GetControl(dialog, d->focusId) : 0;
-  if (old == ctl) return 0;
-  d->focusId = ctl ? UiNodes()[ctl].id : 0;
-  if (UiNode* o = UiFind(old); o && o->kind == ControlKind::Edit) Notify(*o, EN_KILLFOCUS);
-  if (UiNode* n = UiFind(ctl); n && n->kind == ControlKind::Edit) Notify(*n, EN_SETFOCUS);
-  return 0;
-}
-
 int UserMenu(Window dialog, int id) {
   if (Blocked(dialog) || !IsMenuItemEnabled(dialog, id)) return -1;
   UiSend(dialog, WM_COMMAND, static_cast<uintptr_t>(id), 0);
   return 0;
 }
 
-// Enter presses the enabled default push button, else sends IDOK; Escape sends IDCANCEL.
+namespace {
+
+// The edit field holding the focus in w hears EN_KILLFOCUS before w handles the key or close that
+// may end it, and gets the focus back if w goes on.
+class FocusOutFirst {
+ public:
+  explicit FocusOutFirst(Window w) : w_(w) {
+    Window held = UiFocusHolder();
+    if (held && UiTopLevel(held) == w) {
+      held_ = held;
+      UiMoveFocus(0);
+    }
+  }
+  ~FocusOutFirst() {
+    UiNode* d = UiFind(w_);
+    if (held_ && d && !d->ended && d->visible) UiFocusReturns(held_);
+  }
+
+ private:
+  Window w_, held_ = 0;
+};
+
+bool IsPushButton(const UiNode& n) { return n.kind == ControlKind::PushButton || n.kind == ControlKind::DefPushButton; }
+
+}  // namespace
+
+// Enter presses the focused push button, else the default button (nothing while that is greyed),
+// else sends IDOK; Escape sends IDCANCEL.
 int UserKey(Window dialog, bool enter) {
   UiNode* d = UiFind(dialog);
   if (!d || !d->isDialog || Blocked(dialog)) return -1;
   int id = IDCANCEL;
   if (enter) {
-    id = IDOK;
-    for (Window c : d->children) {
-      const UiNode& n = UiNodes()[c];
-      if (n.live && n.kind == ControlKind::DefPushButton) {
-        if (!n.enabled) return 0;
-        id = n.id;
-        break;
-      }
-    }
+    Window focused = d->focusId ? GetControl(dialog, d->focusId) : 0;
+    if (UiNode* f = UiFind(focused); f && IsPushButton(*f) && f->enabled && f->visible) return UserClick(focused);
+    id = d->defaultId ? d->defaultId : IDOK;
+    if (UiNode* b = UiControl(dialog, id); b && IsPushButton(*b) && !b->enabled) return 0;
   }
+  FocusOutFirst focus(dialog);
   UiSend(dialog, WM_COMMAND, static_cast<uintptr_t>(id), PackCommand(id, BN_CLICKED));
   return 0;
 }
@@ -141,6 +152,7 @@ int UserClose(Window w) {
   UiNode* n = UiFind(w);
   if (!n || UiTopLevel(w) != w || Blocked(w)) return -1;
   bool dialog = n->isDialog;
+  FocusOutFirst focus(w);
   if (UiSend(w, WM_CLOSE, 0, 0) == 0 && dialog && UiFind(w))
     UiSend(w, WM_COMMAND, IDCANCEL, PackCommand(IDCANCEL, BN_CLICKED));
   return 0;

@@ -31,6 +31,7 @@ std::vector<Window> g_modal;  // open modal dialogs, innermost last
 std::vector<TimerRec> g_timers;
 Window g_filter = 0;
 Window g_session = 0;
+std::vector<Window> g_serving;  // windows whose procedure runs now, innermost last
 
 TimerRec* FindTimer(Window w, unsigned id) {
   for (auto& t : g_timers)
@@ -62,7 +63,8 @@ void AskColors(Window w) {
   }
 }
 
-// WM_INITDIALOG; a nonzero answer lets the platform give the focus to the first tab stop.
+// WM_INITDIALOG; a nonzero answer lets the platform give the focus to the first tab stop. The
+// dialog is not shown yet, so it only remembers that control; it takes the focus as it shows.
 void InitDialog(Window w, intptr_t initParam) {
   AskColors(w);
   if (!UiFind(w) || UiSend(w, WM_INITDIALOG, 0, initParam) == 0) return;
@@ -96,38 +98,69 @@ void UiReset(const UiBackend& backend) {
   g_timers.clear();
   g_filter = 0;
   g_session = 0;
+  g_serving.clear();
 }
 
 intptr_t UiSend(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
   UiNode* n = UiFind(w);
-  if (!n) return 0;
-  if (n->isDialog) {
-    DialogProc p = n->dialogProc;
-    return p ? p(w, msg, wparam, lparam) : 0;
-  }
-  if (n->isCustom) {
-    WindowProc p = n->windowProc;
-    return p ? p(w, msg, wparam, lparam) : DefWindowProc(w, msg, wparam, lparam);
-  }
-  return 0;
+  if (!n || (!n->isDialog && !n->isCustom)) return 0;
+  DialogProc dp = n->isDialog ? n->dialogProc : nullptr;
+  WindowProc wp = n->isCustom ? n->windowProc : nullptr;
+  if (n->isDialog && !dp) return 0;
+  g_serving.push_back(w);
+  intptr_t r = dp ? dp(w, msg, wparam, lparam) : wp ? wp(w, msg, wparam, lparam) : DefWindowProc(w, msg, wparam, lparam);
+  g_serving.pop_back();
+  return r;
 }
+
+bool UiServing(Window w) { return std::find(g_serving.begin(), g_serving.end(), w) != g_serving.end(); }
+
+std::pair<size_t, Window> UiServingNow() { return {g_serving.size(), g_serving.empty() ? 0 : g_serving.back()}; }
 
 intptr_t SendMessage(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) { return UiSend(w, msg, wparam, lparam); }
 
+// The owner's focus and cursor are set aside while the dialog is up and come back after it.
 int RunModalDialog(const DialogTemplate& tpl, Window owner, DialogProc proc, intptr_t initParam) {
+  UiAside aside = UiStepAside();
   Window w = UiBuildDialog(tpl, owner, proc);
   g_modal.push_back(w);
   InitDialog(w, initParam);
   UiNode* d = UiFind(w);
   if (d && !d->ended) {
     d->visible = true;  // the backend's modal run shows it
-    if (g_uiBackend.runModal) g_uiBackend.runModal(w);
+    if (Window c = d->focusId ? GetControl(w, d->focusId) : 0) UiMoveFocus(c);
+    d = UiFind(w);
+    if (d && !d->ended && g_uiBackend.runModal) g_uiBackend.runModal(w);
   }
   d = UiFind(w);
   int result = d && d->ended ? d->result : 1;
   std::erase(g_modal, w);
   DestroyWindow(w);
+  UiStepBack(aside);
   return result;
+}
+
+// A box inside a loop that serves one window only (a drag under the mouse capture, with the
+// cursor hidden) could not be answered: its input would be held back and its clicks captured.
+UiAside UiStepAside() {
+  UiAside aside{UiFocusHolder(), UiCurrentCursor(), g_filter, 0, 0};
+  UiMoveFocus(0);
+  unsigned before = UiCaptureChanges();
+  Window held = UiLoseCapture();
+  // A holder that released or took the capture itself as it heard WM_CANCELMODE ended its drag.
+  if (held && UiCaptureChanges() == before + 1) aside.capture = held;
+  aside.captureChanges = UiCaptureChanges();
+  g_filter = 0;
+  if (aside.filter && UiHasDeliverable() && g_uiBackend.wake) g_uiBackend.wake();
+  if (UiCurrentCursor() != kArrowCursor) SetCursor(kArrowCursor);
+  return aside;
+}
+
+void UiStepBack(const UiAside& aside) {
+  if (aside.cursor != kArrowCursor) SetCursor(aside.cursor);
+  g_filter = aside.filter;
+  if (aside.capture && aside.captureChanges == UiCaptureChanges()) UiGiveCaptureBack(aside.capture);
+  if (aside.focus) UiFocusReturns(aside.focus);
 }
 
 void EndDialog(Window w, int result) {
@@ -150,6 +183,8 @@ Window CreateCustomWindow(const CustomWindowSpec& desc) { return UiBuildCustom(d
 void DestroyWindow(Window w) {
   UiNode* n = UiFind(w);
   if (!n) return;
+  UiFocusLeaves(w);  // while its procedure can still hear of it
+  if (!UiFind(w)) return;
   UiSend(w, WM_DESTROY, 0, 0);
   if (!(n = UiFind(w))) return;
   std::vector<Window> kids = n->children;
@@ -161,7 +196,7 @@ void DestroyWindow(Window w) {
   if (UiNode* p = UiFind(n->parent)) std::erase(p->children, w);
   n->live = false;
   n->children.clear();
-  if (GetCapture() == w) ReleaseCapture();
+  UiDropCapture(w);
   for (auto& t : g_timers)
     if (t.w == w && g_uiBackend.timer) g_uiBackend.timer(w, t.id, 0);
   std::erase_if(g_timers, [w](const TimerRec& t) { return t.w == w; });
@@ -230,6 +265,13 @@ void RunMessageLoop(const bool& running, Window only) {
   g_filter = saved;
   if (UiHasDeliverable() && g_uiBackend.wake) g_uiBackend.wake();
 }
+
+int RepaintWindows() {
+  if (g_uiBackend.repaint) g_uiBackend.repaint();
+  return 0;
+}
+
+int DiscardPendingInput() { return g_uiBackend.discardInput ? g_uiBackend.discardInput() : 0; }
 
 int ProcessPendingMessages() {
   if (g_uiBackend.processPending) g_uiBackend.processPending();

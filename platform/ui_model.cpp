@@ -1,6 +1,5 @@
-// The window model: dialogs built from templates, their controls, lists, menus and geometry.
+// The window model: dialogs built from templates, their controls, menus and geometry.
 #include <algorithm>
-#include <cctype>
 
 #include "platform/ui_core.h"
 
@@ -14,17 +13,6 @@ std::string g_programIcon;
 int MulDiv(int a, int b, int c) {
   long long p = static_cast<long long>(a) * b;
   return static_cast<int>(p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c));
-}
-
-int Lower(unsigned char c) { return std::tolower(c); }
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    int d = Lower(a[i]) - Lower(b[i]);
-    if (d) return d;
-  }
-  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 bool IsCombo(ControlKind k) {
@@ -87,12 +75,6 @@ Window UiTopLevel(Window w) {
 
 int UiFrameWidth(unsigned style) { return (style & kWinDlgFrame) ? 3 : (style & kWinBorder) ? 1 : 0; }
 
-int UiSortedIndex(const std::vector<std::string>& rows, const std::string& text) {
-  auto it = std::upper_bound(rows.begin(), rows.end(), text,
-                             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-  return static_cast<int>(it - rows.begin());
-}
-
 // Builds a dialog and its controls in the model, placed by its template.
 Window UiBuildDialog(const DialogTemplate& tpl, Window owner, DialogProc proc) {
   Window w = NewNode();
@@ -127,6 +109,7 @@ Window UiBuildDialog(const DialogTemplate& tpl, Window owner, DialogProc proc) {
     n.visible = !(t.style & kHidden);
     n.rect = MapDialogRect(w, {t.x, t.y, t.x + t.cx, t.y + t.cy});
     g_nodes[w].children.push_back(c);
+    if (t.kind == ControlKind::DefPushButton && !g_nodes[w].defaultId) g_nodes[w].defaultId = t.id;
   }
   if (g_uiBackend.fitOnScreen) g_uiBackend.fitOnScreen(g_nodes[w].rect);
   UiNode& d = g_nodes[w];
@@ -174,11 +157,15 @@ bool IsMinimized(Window w) {
   return n && n->minimized;
 }
 
+// A window shown and activated takes the focus to the control it remembers; one hidden loses it.
 void ShowWindow(Window w, bool show, bool activate) {
   UiNode* n = UiFind(w);
   if (!n) return;
   n->visible = show;
+  if (!show) UiFocusLeaves(w);
   if (g_uiBackend.shown) g_uiBackend.shown(w, activate);
+  if (show && activate && (n = UiFind(w)) && n->isDialog && n->focusId)
+    if (Window c = GetControl(w, n->focusId); c && UiFind(c)->enabled && UiFind(c)->visible) UiMoveFocus(c);
 }
 
 Rect GetWindowRect(Window w) {
@@ -286,6 +273,7 @@ void EnableWindow(Window w, bool enable) {
   UiNode* n = UiFind(w);
   if (!n) return;
   n->enabled = enable;
+  if (!enable) UiFocusLeaves(w);
   Changed(w);
 }
 
@@ -336,7 +324,7 @@ void RegisterIcon(const char* name, int width, int height, const uint32_t* argb)
 
 const UiIcon* UiFindIcon(const char* name) {
   for (const auto& i : g_icons)
-    if (name && CompareNoCase(i.name, name) == 0) return &i;
+    if (name && UiCompareNoCase(i.name, name) == 0) return &i;
   return nullptr;
 }
 
@@ -400,6 +388,21 @@ void LimitControlText(Window w, int id, int maxChars) {
   }
 }
 
+// The buttons' look follows, so the frame of the default button moves with it.
+void SetDefaultButton(Window dialog, int id) {
+  UiNode* d = UiFind(dialog);
+  if (!d || !d->isDialog || d->defaultId == id) return;
+  int old = d->defaultId;
+  d->defaultId = id;
+  Changed(GetControl(dialog, old));
+  Changed(GetControl(dialog, id));
+}
+
+int GetDefaultButton(Window dialog) {
+  UiNode* d = UiFind(dialog);
+  return d && d->isDialog ? d->defaultId : 0;
+}
+
 void SelectControlText(Window w, int id) {
   if (Window c = GetControl(w, id); c && g_uiBackend.selectAll) g_uiBackend.selectAll(c);
 }
@@ -414,92 +417,6 @@ void SetFocusControl(Window w, int id) {
   if (!c) return;
   UserFocus(w, c);
   if (g_uiBackend.focus) g_uiBackend.focus(c);
-}
-
-// ---- Lists and combos -------------------------------------------------------------------------
-
-void ListReset(Window w, int id) {
-  UiNode* n = UiControl(w, id);
-  if (!n) return;
-  n->rows.clear();
-  n->editedRow = -1, n->editedDelta = 0;
-  n->selection = -1;
-  if (HasEditField(n->kind)) n->text.clear();
-  Changed(GetControl(w, id));
-}
-
-int ListInsertString(Window w, int id, int index, const std::string& text) {
-  UiNode* n = UiControl(w, id);
-  if (!n) return -1;
-  int count = static_cast<int>(n->rows.size());
-  if (index < 0) index = count;
-  if (index > count) return -1;
-  n->rows.insert(n->rows.begin() + index, text);
-  n->editedRow = index, n->editedDelta = 1;
-  if (n->selection >= index) ++n->selection;
-  Changed(GetControl(w, id));
-  return index;
-}
-
-int ListAddString(Window w, int id, const std::string& text) {
-  UiNode* n = UiControl(w, id);
-  if (!n) return -1;
-  return ListInsertString(w, id, (n->style & kSorted) ? UiSortedIndex(n->rows, text) : -1, text);
-}
-
-int ListDeleteString(Window w, int id, int index) {
-  UiNode* n = UiControl(w, id);
-  if (!n || index < 0 || index >= static_cast<int>(n->rows.size())) return -1;
-  n->rows.erase(n->rows.begin() + index);
-  n->editedRow = index, n->editedDelta = -1;
-  if (n->selection == index) n->selection = -1;
-  else if (n->selection > index) --n->selection;
-  Changed(GetControl(w, id));
-  return static_cast<int>(n->rows.size());
-}
-
-int ListCount(Window w, int id) {
-  UiNode* n = UiControl(w, id);
-  return n ? static_cast<int>(n->rows.size()) : 0;
-}
-
-int ListGetSelection(Window w, int id) {
-  UiNode* n = UiControl(w, id);
-  return n ? n->selection : -1;
-}
-
-// Shared by the program's selection and the user's pick: a combo's edit field follows the row.
-int UiSelect(UiNode& n, int index) {
-  int ok = index >= -1 && index < static_cast<int>(n.rows.size()) ? 0 : -1;
-  n.selection = ok == 0 ? index : -1;
-  if (HasEditField(n.kind)) n.text = n.selection >= 0 ? n.rows[n.selection] : std::string();
-  return ok;
-}
-
-int ListSetSelection(Window w, int id, int index) {
-  UiNode* n = UiControl(w, id);
-  if (!n) return -1;
-  int r = UiSelect(*n, index);
-  Changed(GetControl(w, id));
-  return r;
-}
-
-std::string ListGetText(Window w, int id, int index) {
-  UiNode* n = UiControl(w, id);
-  if (!n || index < 0 || index >= static_cast<int>(n->rows.size())) return {};
-  return n->rows[index];
-}
-
-int ListFindExact(Window w, int id, const std::string& text, int start) {
-  UiNode* n = UiControl(w, id);
-  if (!n || n->rows.empty()) return -1;
-  int count = static_cast<int>(n->rows.size());
-  if (start < -1 || start >= count) start = -1;
-  for (int k = 1; k <= count; ++k) {
-    int i = (start + k) % count;
-    if (CompareNoCase(n->rows[i], text) == 0) return i;
-  }
-  return -1;
 }
 
 bool UiIsCombo(ControlKind k) { return IsCombo(k); }

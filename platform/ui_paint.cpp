@@ -15,7 +15,20 @@ std::vector<CanvasState> g_canvases;  // nested paints, innermost last
 std::vector<Window> g_painting;       // windows inside WM_PAINT
 std::vector<UiCursorImage> g_cursors;
 Window g_capture = 0;
+unsigned g_captureChanges = 0;
+std::pair<size_t, Window> g_captureSetIn;  // the procedure call that set the capture
 Cursor g_cursor = kArrowCursor;
+
+// Warns the holder while it still holds the capture, so its own ReleaseCapture inside the warning
+// is an ordinary one; then the capture is gone whatever the holder did.
+void CancelCapture(Window holder) {
+  UiSend(holder, WM_CANCELMODE, 0, 0);
+  ++g_captureChanges;
+  if (g_capture == holder) {
+    g_capture = 0;
+    if (g_uiBackend.capture) g_uiBackend.capture(0);
+  }
+}
 
 CanvasState* Find(Canvas c) {
   return c >= 1 && static_cast<size_t>(c) <= g_canvases.size() ? &g_canvases[c - 1] : nullptr;
@@ -36,6 +49,7 @@ void UiResetPaint() {
   g_painting.clear();
   g_cursors.clear();
   g_capture = 0;
+  g_captureChanges = 0;
   g_cursor = kArrowCursor;
 }
 
@@ -123,11 +137,19 @@ void DrawText(Canvas c, int x, int y, const std::string& text) {
 
 void SetCapture(Window w) {
   if (!UiFind(w)) return;
+  if (Window old = GetCapture(); old && old != w) CancelCapture(old);
   g_capture = w;
+  g_captureSetIn = UiServingNow();
+  ++g_captureChanges;
   if (g_uiBackend.capture) g_uiBackend.capture(w);
 }
 
+// The holder's own release comes from its procedure, or from the very call that set the capture
+// (a drag loop run by the window that was pressed); any other is someone else's.
 void ReleaseCapture() {
+  ++g_captureChanges;
+  Window old = GetCapture();
+  if (old && !UiServing(old) && UiServingNow() != g_captureSetIn) return CancelCapture(old);
   if (!g_capture) return;
   g_capture = 0;
   if (g_uiBackend.capture) g_uiBackend.capture(0);
@@ -135,22 +157,45 @@ void ReleaseCapture() {
 
 Window GetCapture() { return UiFind(g_capture) ? g_capture : 0; }
 
+Window UiLoseCapture() {
+  Window old = GetCapture();
+  if (old) CancelCapture(old);
+  return old;
+}
+
+void UserCaptureLost() { UiLoseCapture(); }
+
+void UiDropCapture(Window w) {
+  if (g_capture != w) return;
+  g_capture = 0;
+  if (g_uiBackend.capture) g_uiBackend.capture(0);
+}
+
+unsigned UiCaptureChanges() { return g_captureChanges; }
+
+void UiGiveCaptureBack(Window held) {
+  if (!UiFind(held) || GetCapture()) return;
+  g_capture = held;
+  if (g_uiBackend.capture) g_uiBackend.capture(held);
+}
+
 Cursor CreateMonoCursor(int width, int height, int hotX, int hotY, const uint8_t* andMask, const uint8_t* xorMask) {
   size_t bytes = static_cast<size_t>((width + 7) / 8) * height;
   g_cursors.push_back({width, height, hotX, hotY, std::vector<uint8_t>(andMask, andMask + bytes),
                        std::vector<uint8_t>(xorMask, xorMask + bytes)});
-  return static_cast<Cursor>(g_cursors.size() + 1);
+  return static_cast<Cursor>(g_cursors.size() + kWaitCursor);
 }
 
 const UiCursorImage* UiFindCursor(Cursor c) {
-  return c >= 2 && static_cast<size_t>(c - 2) < g_cursors.size() ? &g_cursors[c - 2] : nullptr;
+  return c > kWaitCursor && static_cast<size_t>(c - kWaitCursor - 1) < g_cursors.size() ? &g_cursors[c - kWaitCursor - 1]
+                                                                                         : nullptr;
 }
 
 Cursor UiCurrentCursor() { return g_cursor; }
 
 Cursor SetCursor(Cursor c) {
   Cursor old = g_cursor;
-  if (c != kNoCursor && c != kArrowCursor && !UiFindCursor(c)) c = kArrowCursor;
+  if (c != kNoCursor && c != kArrowCursor && c != kWaitCursor && !UiFindCursor(c)) c = kArrowCursor;
   g_cursor = c;
   if (c != old && g_uiBackend.cursor) g_uiBackend.cursor(c);
   return old;
@@ -161,14 +206,14 @@ void GetCursorPos(int& x, int& y) {
   if (g_uiBackend.getCursorPos) g_uiBackend.getCursorPos(x, y);
 }
 
-void SetCursorPos(int x, int y) {
-  if (g_uiBackend.setCursorPos) g_uiBackend.setCursorPos(x, y);
-}
+int SetCursorPos(int x, int y) { return g_uiBackend.setCursorPos ? g_uiBackend.setCursorPos(x, y) : -1; }
 
 // The dialog itself adds the default extension, before it checks for a file to overwrite.
 int ChooseFile(Window owner, const FileDialogSpec& desc, std::string& path) {
   path.clear();
+  UiAside aside = UiStepAside();
   int r = g_uiBackend.chooseFile ? g_uiBackend.chooseFile(owner, desc, path) : 1;
+  UiStepBack(aside);
   if (r != 0) path.clear();
   return r != 0 ? 1 : 0;
 }

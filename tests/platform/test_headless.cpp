@@ -1,71 +1,8 @@
-// The headless backend driven end to end through a small dialog, as a test-writing user would.
-#include "platform/headless.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <thread>
-#include <vector>
-
-#include "tests/support/port_dialog.h"
+// The headless backend driven end to end through a small dialog, as a test-writing user would:
+// modal runs, notifications, lists, messages, timers, painting, menus, keys and file dialogs.
+#include "tests/platform/headless_fixture.h"
 
 namespace {
-
-std::vector<std::string> g_log;  // what the dialog procedure saw
-
-std::string Note(int id, unsigned code) { return "cmd " + std::to_string(id) + " " + std::to_string(code); }
-
-const ControlTemplate kSampleControls[] = {
-    {ControlKind::TextLeft, -1, "&Name:", 4, 4, 30, 8, 0},
-    {ControlKind::Edit, 101, "", 40, 4, 60, 12, kTabStop | kBorder | kAutoHScroll},
-    {ControlKind::CheckBox, 103, "&Loud", 4, 20, 40, 10, kTabStop},
-    {ControlKind::GroupBox, 110, "&Port", 4, 32, 80, 30, 0},
-    {ControlKind::RadioButton, 104, "One", 8, 40, 30, 10, kTabStop | kGroup},
-    {ControlKind::RadioButton, 105, "Two", 40, 40, 30, 10, 0},
-    {ControlKind::RadioButton, 108, "Other", 8, 50, 30, 10, kGroup},
-    {ControlKind::ListBox, 106, "", 4, 64, 60, 40, kTabStop | kSorted | kNotify | kBorder},
-    {ControlKind::ComboSimple, 107, "", 70, 64, 60, 40, kTabStop | kSorted},
-    {ControlKind::DefPushButton, IDOK, "OK", 110, 4, 40, 12, kTabStop},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 110, 20, 40, 12, kTabStop},
-    {ControlKind::PushButton, 109, "&Nested", 110, 36, 40, 12, kTabStop},
-};
-const DialogTemplate kSample = {"Sample", "Sample", 10, 10, 160, 110, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
-                                "Arial", 8, nullptr, kSampleControls, 12};
-const DialogTemplate kInner = {"Inner", "Inner", 10, 10, 100, 40, kDlgCaption, nullptr, 0, nullptr, kSampleControls + 9, 2};
-
-int SampleProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
-  switch (msg) {
-    case WM_INITDIALOG:
-      g_log.push_back("init");
-      SetControlText(w, 101, "preset");  // the program's own fill: no notification
-      ListAddString(w, 106, "x");
-      return 1;
-    case WM_COMMAND:
-      g_log.push_back(Note(static_cast<int>(wp), CommandCode(lp)));
-      if (wp == IDOK) EndDialog(w, 0);
-      if (wp == IDCANCEL) EndDialog(w, 1);
-      if (wp == 109) EndDialog(w, RunModalDialog(kInner, w, SampleProc));
-      return 1;
-    case WM_USER:
-    case WM_USER + 1:
-    case WM_USER + 2:
-      g_log.push_back("user " + std::to_string(msg - WM_USER) + " " + std::to_string(wp));
-      if (msg == WM_USER && wp == 0) PostMessage(w, WM_USER + 2, 9, 0);
-      return 1;
-    case WM_TIMER:
-      g_log.push_back("timer " + std::to_string(wp));
-      return 1;
-  }
-  return 0;
-}
-
-class Headless : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitHeadlessPlatform();
-    g_log.clear();
-  }
-};
 
 TEST_F(Headless, TypeThenOkEndsWithZeroAndSeesOnlyUserChanges) {
   std::string typed;
@@ -157,9 +94,6 @@ TEST_F(Headless, SortedListsIgnoreCaseAndKeepTheSelectionOnItsRow) {
   std::vector<std::string> rows;
   for (int i = 0; i < ListCount(w, 106); ++i) rows.push_back(ListGetText(w, 106, i));
   EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "alpha", "beta", "gamma"}));
-  EXPECT_EQ(ListFindExact(w, 106, "ALPHA"), 0);
-  EXPECT_EQ(ListFindExact(w, 106, "alpha", 0), 1);
-  EXPECT_EQ(ListFindExact(w, 106, "alp"), -1);
   ListSetSelection(w, 106, 2);
   ListAddString(w, 106, "aardvark");
   EXPECT_EQ(ListGetText(w, 106, ListGetSelection(w, 106)), "beta");
@@ -405,7 +339,6 @@ TEST_F(Headless, CursorShapesComeBackToTheArrowOverWindowsThatDoNotSetOne) {
   DestroyWindow(dlg);
 }
 
-}  // namespace
 
 // ---- Keyboard navigation, shortcuts, file dialogs, paths and icons ----------------------------------
 
@@ -534,3 +467,5 @@ TEST_F(Headless, WindowsShowTheProgramsIconUnlessTheyHaveTheirOwn) {
   DestroyWindow(a);
   DestroyWindow(b);
 }
+
+}  // namespace

@@ -1,80 +1,10 @@
 // The Qt backend on the offscreen platform: dialog units, text fit, user-only notifications,
-// nested modal loops, posted messages, timers, pictures, custom painting and the session end.
-#include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFontMetrics>
-#include <QImage>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "platform/qt_check.h"
-#include "platform/qt_view.h"
+// nested modal loops, posted messages, timers, pictures, custom painting, the session end, message
+// boxes, file dialogs, menus, shortcuts, dialog keys, group boxes and icons.
+#include "tests/platform/qt_fixture.h"
 #include "platform/terminate.h"
-#include "tests/support/port_dialog.h"
-#include "tests/support/qt_modal.h"
 
 namespace {
-
-std::vector<std::string> g_log;
-
-const ControlTemplate kControls[] = {
-    {ControlKind::TextLeft, -1, "&Name:", 4, 4, 30, 8, 0},
-    {ControlKind::Edit, 101, "", 40, 4, 60, 12, kTabStop | kBorder | kAutoHScroll},
-    {ControlKind::ComboDropDownList, 102, "", 4, 20, 60, 50, kTabStop},
-    {ControlKind::ListBox, 103, "", 70, 20, 60, 40, kTabStop | kNotify | kSorted | kBorder},
-    {ControlKind::CheckBox, 104, "&Loud", 4, 64, 40, 10, kTabStop},
-    {ControlKind::DefPushButton, IDOK, "OK", 110, 4, 40, 12, kTabStop},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 110, 70, 40, 12, kTabStop},
-};
-const DialogTemplate kDialog = {"QtSample", "Qt sample", 10, 10, 160, 90, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
-                                "Arial", 8, nullptr, kControls, 7};
-
-int Proc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
-  if (msg == WM_COMMAND) {
-    g_log.push_back(std::to_string(wp) + ":" + std::to_string(CommandCode(lp)));
-    if (wp == IDOK || wp == IDCANCEL) EndDialog(w, wp == IDOK ? 0 : 1);
-    return 1;
-  }
-  return msg == WM_INITDIALOG;
-}
-
-class QtBackend : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_platform_qt";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(InitPlatform(argc, argv), 0);
-  }
-  void SetUp() override { g_log.clear(); }
-};
-
-template <class T>
-T* Widget(Window w, int id) {
-  return qobject_cast<T*>(QtClientWidget(GetControl(w, id)));
-}
 
 TEST_F(QtBackend, DialogFontsAreLiberationSans) {
   for (const char* face : {"Arial", "Helv", "MS Sans Serif", static_cast<const char*>(nullptr)})
@@ -128,7 +58,7 @@ TEST_F(QtBackend, OnlyTheUserCausesNotifications) {
   EXPECT_TRUE(g_log.empty()) << g_log.front();
   EXPECT_EQ(Widget<QLineEdit>(w, 101)->text(), "set by program");
   EXPECT_EQ(Widget<QComboBox>(w, 102)->currentText(), "Organ");
-  EXPECT_EQ(Widget<QListWidget>(w, 103)->item(0)->text(), "a");
+  EXPECT_EQ(Widget<QListView>(w, 103)->model()->index(0, 0).data().toString(), "a");
 
   QLineEdit* edit = Widget<QLineEdit>(w, 101);
   edit->clear();
@@ -136,7 +66,8 @@ TEST_F(QtBackend, OnlyTheUserCausesNotifications) {
   EXPECT_EQ(GetControlText(w, 101), "ab");
   Q_EMIT Widget<QComboBox>(w, 102)->activated(0);
   EXPECT_EQ(ListGetSelection(w, 102), 0);
-  Widget<QListWidget>(w, 103)->setCurrentRow(1);  // as a click on the row does
+  QListView* list = Widget<QListView>(w, 103);
+  list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);  // a click
   EXPECT_EQ(ListGetSelection(w, 103), 1);
   QTest::mouseClick(QtClientWidget(GetControl(w, 104)), Qt::LeftButton);
   EXPECT_EQ(IsButtonChecked(w, 104), 0);
@@ -282,13 +213,6 @@ const ControlTemplate kMainLike[] = {
 };
 const DialogTemplate kKeyDialog = {"Keys", "Keys", 0, 0, 200, 90, kDlgCaption, nullptr, 0, &kKeyMenu, kMainLike, 2};
 
-Window ShowActive(const DialogTemplate& tpl, DialogProc proc = Proc) {
-  Window w = CreateModelessDialog(tpl, 0, proc);
-  ShowWindow(w, true);
-  QApplication::setActiveWindow(QtTopWidget(w));
-  QApplication::processEvents();
-  return w;
-}
 
 TEST_F(QtBackend, ShortcutsChooseTheirCommandShowInTheMenuAndSleepWhenGreyed) {
   Window w = ShowActive(kKeyDialog);
@@ -490,8 +414,8 @@ TEST_F(QtBackend, ListWidgetsShowExactlyTheModelsRows) {
   Window w = CreateModelessDialog(kDialog, 0, Proc);
   auto rows = [&](int id) {
     std::vector<std::string> out;
-    if (auto* l = Widget<QListWidget>(w, id))
-      for (int i = 0; i < l->count(); ++i) out.push_back(FromQt(l->item(i)->text()));
+    if (auto* l = Widget<QListView>(w, id))
+      for (int i = 0; i < l->model()->rowCount(); ++i) out.push_back(FromQt(l->model()->index(i, 0).data().toString()));
     if (auto* c = Widget<QComboBox>(w, id))
       for (int i = 0; i < c->count(); ++i) out.push_back(FromQt(c->itemText(i)));
     return out;
@@ -503,6 +427,11 @@ TEST_F(QtBackend, ListWidgetsShowExactlyTheModelsRows) {
     ListDeleteString(w, id, ListCount(w, id) - 1);
     ListInsertString(w, id, -1, "\x80uro");  // Windows-1252 survives the round trip
     std::vector<std::string> model;
+    for (int i = 0; i < ListCount(w, id); ++i) model.push_back(ListGetText(w, id, i));
+    EXPECT_EQ(rows(id), model) << id;
+    ListSetRows(w, id, {"b", "A", "\x80", "a"});
+    ListSetSelection(w, id, 1);  // a change that is not one of the rows'
+    model.clear();
     for (int i = 0; i < ListCount(w, id); ++i) model.push_back(ListGetText(w, id, i));
     EXPECT_EQ(rows(id), model) << id;
     ListReset(w, id);
