@@ -5,7 +5,9 @@
 #include "app/shell.h"
 #include "library/filecmds.h"
 #include "library/model.h"
+#include "library/namedump.h"
 #include "link/port.h"
+#include "link/transfer.h"
 #include "resources/resources.h"
 
 namespace {
@@ -50,13 +52,13 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSaveAs, 0, SaveLibraryAs},
     {kMenuLoadPatch, kIdLoadPatch, nullptr},
     {kMenuSavePatch, kIdSavePatch, nullptr},
-    {kMenuGetPatch, kIdGetPatch, nullptr},
-    {kMenuSendPatch, kIdSendPatch, nullptr},
+    {kMenuGetPatch, kIdGetPatch, GetPatchCommand},
+    {kMenuSendPatch, kIdSendPatch, SendPatchCommand},
     {kMenuEditor, kIdEditor, nullptr},
     {kMenuDatabase, 0, nullptr},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, nullptr},
-    {kMenuDumpNames, 0, nullptr},
+    {kMenuDumpNames, 0, DumpProgramNames},
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, nullptr},
     {kMenuDutchManual, 0, DutchManualCommand},
@@ -106,8 +108,8 @@ bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
 // Columns: resource name, initialisation, other commands, accept step (see DialogRow).
 const DialogRow DialogTable[kDialogCount] = {
     {"About", InitAboutDialog, nullptr, nullptr},
-    {"PatchSend", nullptr, nullptr, nullptr},
-    {"PatchGet", nullptr, nullptr, nullptr},
+    {"PatchSend", InitPatchSendDialog, PatchSendDialogCommand, AcceptPatchSendDialog},
+    {"PatchGet", InitPatchGetDialog, PatchGetDialogCommand, AcceptPatchGetDialog},
     {"PatchSave", nullptr, nullptr, nullptr},
     {"PatchLoad", nullptr, nullptr, nullptr},
     {"Main", InitMainWindow, MainWindowCommand, nullptr},

@@ -7,7 +7,8 @@
 
 namespace {
 // Every dialog template of the program, in no particular order.
-const DialogTemplate* const kDialogs[] = {&kMainDialog, &kOptionsDialog, &kAboutDialog, &kManualDialog};
+const DialogTemplate* const kDialogs[] = {&kMainDialog,     &kOptionsDialog,   &kAboutDialog,
+                                          &kManualDialog,   &kPatchGetDialog,  &kPatchSendDialog};
 // Every menu of the program.
 const MenuTemplate* const kMenus[] = {&kMainMenu};
 }  // namespace

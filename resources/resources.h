@@ -16,6 +16,10 @@ extern const DialogTemplate kOptionsDialog;  // "Options": the port choice
 extern const DialogTemplate kAboutDialog;    // "About": title, version and the module's versions
 extern const DialogTemplate kManualDialog;   // "Manual": the read-only manual viewer
 
+// --- The transfer dialogs
+extern const DialogTemplate kPatchGetDialog;   // "PatchGet": bank and program to fetch
+extern const DialogTemplate kPatchSendDialog;  // "PatchSend": preset slot and name to write
+
 // --- Icons
 inline constexpr int kMainIconSize = 32;                         // the icon "Main" is square, this many pixels a side
 void MainIconPixels(uint32_t pixels[kMainIconSize * kMainIconSize]);  // its pixels, 0xAARRGGBB, row by row
