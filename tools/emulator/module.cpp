@@ -62,13 +62,13 @@ void AnswerCode(int code, const EmulatorFaults& f, std::vector<unsigned char>& o
 
 void AnswerDump(const EmulatorFaults& f, std::vector<unsigned char>& out) {
   if (Silenced(f)) return;
-  ++Module.fetchesAnswered;
   unsigned char reply[4 + 1 + kPackedSize + 1];
   std::memcpy(reply, kKorgHead, 4);
   reply[4] = kDumpFunction;
   PackProgram(Module.editBuffer, reply + 5);
   reply[sizeof reply - 1] = 0xF7;
   Answer(reply, sizeof reply, f, out);
+  ++Module.fetchesAnswered;
 }
 
 // A received program dump: a packed field of the right length is loaded unless the module
