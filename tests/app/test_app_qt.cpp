@@ -2,7 +2,9 @@
 // group box crosses a control, a picture of each dialog goes to the build tree, and the keyboard
 // and the close box work on the real dialogs.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -10,10 +12,12 @@
 
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
+#include "link/transfer.h"
 #include "resources/resources.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 #include "tests/support/qt_modal.h"
+#include "tests/support/wire_log.h"
 #include "tools/emulator/emulator.h"
 
 namespace {
@@ -151,5 +155,124 @@ TEST_F(QtShellTest, ScreenshotsOfTheShellsDialogs) {
   EXPECT_TRUE(boxes.calls.empty());
   for (const char* f : {"screenshot-main.png", "screenshot-options.png", "screenshot-about.png"})
     EXPECT_GT(std::filesystem::file_size(Shot(f)), 1000u) << f;
+}
+
+// --- The transfer dialogs in Qt, where Enter's button and the default button are Qt's own
+
+template <class T>
+T* Control(Window w, int id) {
+  return qobject_cast<T*>(QtClientWidget(GetControl(w, id)));
+}
+
+// What the module heard since the last call, once it has taken it all.
+WireBytes HeardSince() {
+  SettleEmulator();
+  WireBytes heard = EmulatorReceived();
+  ClearEmulatorReceived();
+  return heard;
+}
+
+TEST_F(QtShellTest, EnterAfterTypingListensAndASecondEnterAccepts) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static bool openAfterFirstEnter;
+  static std::vector<int> listened;
+  openAfterFirstEnter = false;
+  listened.clear();
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    QLineEdit* field = Control<QLineEdit>(w, kIdGetNumber);
+    ASSERT_NE(field, nullptr);
+    HeardSince();
+    field->selectAll();
+    QTest::keyClicks(field, "37");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    openAfterFirstEnter = m->isVisible();
+    listened = ProgramChanges(HeardSince());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  GetPatchCommand(MainWindow);
+  EXPECT_TRUE(openAfterFirstEnter) << "the first Enter listens";
+  EXPECT_EQ(listened, std::vector<int>{37});
+  WireBytes a37(164);
+  EmulatorBankProgram(0, 37, a37.data());
+  EXPECT_TRUE(std::equal(CurrentPatch.params.begin(), CurrentPatch.params.end(), a37.begin() + 10));
+  EXPECT_EQ(RememberedProgram, 37);
+  StopShell();
+}
+
+TEST_F(QtShellTest, ClickOnOkAfterTypingAccepts) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    QLineEdit* field = Control<QLineEdit>(w, kIdGetNumber);
+    field->selectAll();
+    QTest::keyClicks(field, "12");
+    QTest::mouseClick(Control<QPushButton>(w, IDOK), Qt::LeftButton);
+  });
+  GetPatchCommand(MainWindow);
+  WireBytes a12(164);
+  EmulatorBankProgram(0, 12, a12.data());
+  EXPECT_TRUE(std::equal(CurrentPatch.params.begin(), CurrentPatch.params.end(), a12.begin() + 10));
+  StopShell();
+}
+
+// Regression: Qt hands every click of a burst on » to the dialog in turn, and each listened on its
+// own, so the module went through every program passed on the way.
+TEST_F(QtShellTest, ABurstOfStepsListensOnlyToWhereItEnds) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static std::string shown;
+  static std::vector<int> listened, later;
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    HeardSince();
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(Control<QPushButton>(w, kIdGetHigher), Qt::LeftButton);
+    shown = GetControlText(w, kIdGetNumber);
+    QApplication::processEvents();
+    listened = ProgramChanges(HeardSince());
+    QApplication::processEvents();
+    later = ProgramChanges(HeardSince());
+    QTest::mouseClick(Control<QPushButton>(w, IDCANCEL), Qt::LeftButton);
+  });
+  RememberedProgram = 10;
+  GetPatchCommand(MainWindow);
+  EXPECT_EQ(shown, "16");
+  EXPECT_EQ(listened, std::vector<int>{16});
+  EXPECT_TRUE(later.empty());
+  StopShell();
+}
+
+TEST_F(QtShellTest, ScreenshotsOfTheTransferDialogs) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  CurrentPatch.present = true;
+  CurrentPatch.name = "Warm Pad 1";
+  struct Case {
+    int16_t number;
+    bool gm;
+    int remembered;
+    const char* file;
+  } cases[] = {{kDlgPatchGet, true, 128, "screenshot-patchget.png"}, {kDlgPatchSend, false, 99, "screenshot-patchsend.png"}};
+  for (const Case& c : cases) {
+    RememberedBankGM = c.gm;
+    RememberedProgram = static_cast<int16_t>(c.remembered);
+    CurrentDialog = c.number;
+    const DialogTemplate& tpl = *FindDialogTemplate(DialogTable[c.number].resource);
+    Window w = CreateModelessDialog(tpl, 0, DLGBOXPROC);
+    ASSERT_NE(w, 0) << c.file;
+    EXPECT_EQ(GetControlText(w, c.number == kDlgPatchGet ? kIdGetNumber : kIdSendNumber), std::to_string(c.remembered));
+    EXPECT_EQ(CheckWindowTextFits(w), std::vector<std::string>{}) << c.file;
+    DestroyWindow(w);
+    EXPECT_EQ(SaveDialogScreenshot(tpl, Shot(c.file), DLGBOXPROC), 0) << c.file;
+    EXPECT_GT(std::filesystem::file_size(Shot(c.file)), 1000u) << c.file;
+  }
+  CurrentDialog = kDlgMain;
+  EXPECT_TRUE(boxes.calls.empty());
+  StopShell();
 }
 }  // namespace
