@@ -166,8 +166,7 @@ T* Control(Window w, int id) {
 
 // What the module heard since the last call, once it has taken it all.
 WireBytes HeardSince() {
-  SettleEmulator();
-  WireBytes heard = EmulatorReceived();
+  WireBytes heard = HeardByEmulator();
   ClearEmulatorReceived();
   return heard;
 }

@@ -2,6 +2,7 @@
 // dialogs and boxes on the headless platform, against the emulated module over a pseudo-terminal.
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "library/namedump.h"
@@ -61,7 +62,7 @@ class TransferAppTest : public HeadlessShellTest {
     RememberedProgram = 1;
     RememberedBankGM = false;
     ASSERT_EQ(StartShell(), 0);
-    Mark();
+    MarkEmulator();
   }
   void TearDown() override {
     DestroyAllWindows();
@@ -70,14 +71,6 @@ class TransferAppTest : public HeadlessShellTest {
     SetTickRate(kTicksPerSecond);
     SetSynthEmulatorFaults({});
     HeadlessShellTest::TearDown();
-  }
-  static void Mark() {
-    SettleEmulator();
-    ClearEmulatorReceived();
-  }
-  static WireBytes Heard() {
-    SettleEmulator();
-    return EmulatorReceived();
   }
 };
 
@@ -92,7 +85,7 @@ TEST_F(TransferAppTest, GetPatchBringsTheChosenProgramByteForByte) {
   } cases[] = {{"bank A", false, "37", 0, 37}, {"GM bank", true, "5", 1, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Mark();
+    MarkEmulator();
     HeadlessOnDialog("PatchGet", [&](Window w) {
       if (c.gm) HeadlessPress(w, kIdGetBankGM);
       HeadlessType(w, kIdGetNumber, c.typed);
@@ -113,7 +106,7 @@ TEST_F(TransferAppTest, GetPatchBringsTheChosenProgramByteForByte) {
     EXPECT_EQ(GetControlText(MainWindow, kIdPatchName), name);
     EXPECT_TRUE(IsMenuItemEnabled(MainWindow, kMenuSavePatch));
     EXPECT_FALSE(IsControlEnabled(MainWindow, kIdGroupLabel));
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(DumpRequests(heard), 1);
     EXPECT_EQ(ProgramChanges(heard).back(), c.number);
     EXPECT_EQ(DumpsSent(heard), 1);
@@ -136,7 +129,7 @@ TEST_F(TransferAppTest, ChangedSoundIsAskedAboutFirst) {
     boxes.Answer(c.answer);
     HeadlessOnDialog("PatchGet", [](Window w) { HeadlessPress(w, IDCANCEL); });
     std::size_t opened = HeadlessDialogsOpened().size();
-    Mark();
+    MarkEmulator();
     ASSERT_EQ(HeadlessPress(MainWindow, kIdGetPatch), 0);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].text, kChangedSound);
@@ -145,7 +138,7 @@ TEST_F(TransferAppTest, ChangedSoundIsAskedAboutFirst) {
     EXPECT_EQ(HeadlessDialogsOpened().size(), opened + (c.dialog ? 1 : 0));
     EXPECT_EQ(CurrentPatch.name, "Warm");
     EXPECT_TRUE(CurrentPatch.changed);
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(heard.empty(), !c.dialog) << "no synthesizer traffic without the dialog";
     EXPECT_EQ(ResendsOfCurrentPatch(heard), c.dialog ? 1 : 0);
   }
@@ -162,11 +155,11 @@ TEST_F(TransferAppTest, CancelledGetKeepsThePatchAndSendsItBackOnce) {
       HeadlessPress(w, kIdGetListen);
       HeadlessPress(w, IDCANCEL);
     });
-    Mark();
+    MarkEmulator();
     ASSERT_EQ(HeadlessPress(MainWindow, kIdGetPatch), 0);
     EXPECT_EQ(CurrentPatch.params, before);
     EXPECT_EQ(CurrentPatch.present, present);
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(DumpRequests(heard), 0);
     EXPECT_EQ(DumpsSent(heard), present ? 1 : 0);
   }
@@ -189,11 +182,11 @@ TEST_F(TransferAppTest, GmNumberStaysAsShownAcrossCancels) {
       gm = IsButtonChecked(w, kIdGetBankGM);
       HeadlessPress(w, IDCANCEL);
     });
-    Mark();
+    MarkEmulator();
     ASSERT_EQ(HeadlessPress(MainWindow, kIdGetPatch), 0);
     EXPECT_EQ(shown, "5") << again;
     EXPECT_EQ(gm, 1) << again;
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(BankSelects(heard), std::vector<int>{56});
     EXPECT_EQ(ProgramChanges(heard), std::vector<int>{4});
   }
@@ -224,29 +217,48 @@ DialogScript SendTo(const char* slot, const char* name) {
   };
 }
 
-TEST_F(TransferAppTest, SendPatchWritesTheSlotAfterTheConfirmation) {
-  MakeCurrentPatch("Warm");
-  MessageBoxScript boxes;
-  boxes.Answer(IDYES);
-  HeadlessOnDialog("PatchSend", SendTo("12", "Bright"));
-  WireBytes old = Image(0, 12);
-  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
-  ASSERT_EQ(boxes.calls.size(), 1u);
-  std::string oldName(old.begin(), old.begin() + 10);
-  TrimTrailingSpaces(oldName);
-  EXPECT_EQ(boxes.calls[0].text, "You are about to write program 'Bright' to preset A12. Program '" + oldName +
-                                     "' will be overwritten!\nAre you sure?");
-  EXPECT_EQ(boxes.calls[0].title, "Quavelle - Send Patch");
-  EXPECT_EQ(boxes.calls[0].style, unsigned(MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
-  WireBytes slot = Image(0, 12);
-  EXPECT_EQ(std::string(slot.begin(), slot.begin() + 10), "Bright    ");
-  EXPECT_EQ(Params(slot), PatchParams());
-  EXPECT_EQ(CurrentPatch.name, "Bright");
-  // Regression: the main window kept showing the old name after Send patch renamed the patch.
-  EXPECT_EQ(GetControlText(MainWindow, kIdPatchName), "Bright");
-  WireBytes heard = Heard();
-  EXPECT_EQ(DumpsSent(heard), 2) << "the written program, then the current patch back";
-  EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
+TEST_F(TransferAppTest, TheConfirmationDecidesTheWrite) {
+  struct Case {
+    const char* name;
+    int answer;
+    const char *slot, *newName;
+    bool written;
+  } cases[] = {
+      {"yes writes the slot", IDYES, "12", "Bright", true},
+      {"cancel writes nothing and keeps the new name", IDCANCEL, "40", "Renamed", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeCurrentPatch("Warm");
+    MessageBoxScript boxes;
+    boxes.Answer(c.answer);
+    HeadlessOnDialog("PatchSend", SendTo(c.slot, c.newName));
+    int slot = std::stoi(c.slot);
+    WireBytes old = Image(0, slot);
+    MarkEmulator();
+    ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    std::string oldName(old.begin(), old.begin() + 10);
+    TrimTrailingSpaces(oldName);
+    EXPECT_EQ(boxes.calls[0].text, std::string("You are about to write program '") + c.newName + "' to preset A" + c.slot +
+                                       ". Program '" + oldName + "' will be overwritten!\nAre you sure?");
+    EXPECT_EQ(boxes.calls[0].title, "Quavelle - Send Patch");
+    EXPECT_EQ(boxes.calls[0].style, unsigned(MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2));
+    WireBytes now = Image(0, slot);
+    if (c.written) {
+      std::string written = std::string(c.newName) + std::string(10 - std::strlen(c.newName), ' ');
+      EXPECT_EQ(std::string(now.begin(), now.begin() + 10), written);
+      EXPECT_EQ(Params(now), PatchParams());
+    } else {
+      EXPECT_EQ(now, old);
+    }
+    EXPECT_EQ(CurrentPatch.name, c.newName);
+    // Regression: the main window kept showing the old name after Send patch renamed the patch.
+    EXPECT_EQ(GetControlText(MainWindow, kIdPatchName), c.newName);
+    WireBytes heard = HeardByEmulator();
+    EXPECT_EQ(DumpsSent(heard), c.written ? 2 : 1) << "the written program, then the current patch back";
+    EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
+  }
 }
 
 TEST_F(TransferAppTest, NoOpensTheDialogAgainAndTheResendComesOnceAtTheEnd) {
@@ -257,11 +269,11 @@ TEST_F(TransferAppTest, NoOpensTheDialogAgainAndTheResendComesOnceAtTheEnd) {
   HeadlessOnDialog("PatchSend", SendTo("20", "Warm"));
   WireBytes heardBetween;
   HeadlessOnDialog("PatchSend", [&](Window w) {
-    heardBetween = Heard();
+    heardBetween = HeardByEmulator();
     HeadlessType(w, kIdSendNumber, "21");
     HeadlessPress(w, IDOK);
   });
-  Mark();
+  MarkEmulator();
   ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
   ASSERT_EQ(boxes.calls.size(), 2u);
   EXPECT_NE(boxes.calls[1].text.find("to preset A21."), std::string::npos);
@@ -269,7 +281,7 @@ TEST_F(TransferAppTest, NoOpensTheDialogAgainAndTheResendComesOnceAtTheEnd) {
   EXPECT_EQ(ProgramChanges(heardBetween).back(), 20) << "the dialog listens again as it opens";
   EXPECT_EQ(Params(Image(0, 21)), PatchParams());
   EXPECT_NE(Params(Image(0, 20)), PatchParams());
-  EXPECT_EQ(ResendsOfCurrentPatch(Heard()), 1);
+  EXPECT_EQ(ResendsOfCurrentPatch(HeardByEmulator()), 1);
 }
 
 TEST_F(TransferAppTest, RefusedWritesAreReportedAndThePatchGoesBackOnce) {
@@ -290,7 +302,7 @@ TEST_F(TransferAppTest, RefusedWritesAreReportedAndThePatchGoesBackOnce) {
     boxes.Answer(IDYES);
     HeadlessOnDialog("PatchSend", SendTo("30", "Warm"));
     WireBytes old = Image(0, 30);
-    Mark();
+    MarkEmulator();
     ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
     ASSERT_EQ(boxes.calls.size(), 2u);
     EXPECT_EQ(boxes.calls[1].text, c.box);
@@ -299,25 +311,9 @@ TEST_F(TransferAppTest, RefusedWritesAreReportedAndThePatchGoesBackOnce) {
     if (c.faults.writeReply != 0x30) {
       EXPECT_EQ(Image(0, 30), old) << "the slot keeps its program";
     }
-    EXPECT_EQ(ResendsOfCurrentPatch(Heard()), 1);
+    EXPECT_EQ(ResendsOfCurrentPatch(HeardByEmulator()), 1);
     SetSynthEmulatorFaults({});
   }
-}
-
-TEST_F(TransferAppTest, CancelInTheQuestionKeepsTheNewNameAndWritesNothing) {
-  MakeCurrentPatch("Warm");
-  MessageBoxScript boxes;
-  boxes.Answer(IDCANCEL);
-  HeadlessOnDialog("PatchSend", SendTo("40", "Renamed"));
-  WireBytes old = Image(0, 40);
-  Mark();
-  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
-  EXPECT_EQ(CurrentPatch.name, "Renamed");
-  EXPECT_EQ(GetControlText(MainWindow, kIdPatchName), "Renamed");
-  EXPECT_EQ(Image(0, 40), old);
-  WireBytes heard = Heard();
-  EXPECT_EQ(DumpsSent(heard), 1);
-  EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
 }
 
 TEST_F(TransferAppTest, UnreadableSlotNameShowsQuestionMarks) {
@@ -337,7 +333,7 @@ TEST_F(TransferAppTest, SendPatchWithoutACurrentPatchDoesNothing) {
   MessageBoxScript boxes;
   EXPECT_EQ(MainWindowCommand(MainWindow, kIdSendPatch, 0), 1);
   EXPECT_TRUE(HeadlessDialogsOpened().empty());
-  EXPECT_TRUE(Heard().empty());
+  EXPECT_TRUE(HeardByEmulator().empty());
 }
 
 // --- Name dump
@@ -368,7 +364,7 @@ TEST_F(TransferAppTest, NameDumpListsTheHundredProgramsOfBankA) {
   EXPECT_EQ(lines[101], "99 Synth A99");
   EXPECT_EQ(GetWindowText(MainWindow), "Quavelle");
   EXPECT_EQ(HeadlessShownCaptions(MainWindow).size(), 101u);
-  WireBytes heard = Heard();
+  WireBytes heard = HeardByEmulator();
   EXPECT_EQ(DumpRequests(heard), 100);
   EXPECT_EQ(ProgramChanges(heard).size(), 100u);
   EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
@@ -394,7 +390,7 @@ TEST_F(TransferAppTest, NameDumpAbortedAtProgram40LeavesTheOldFile) {
   EXPECT_EQ(HeadlessCursor(), kArrowCursor);
   EXPECT_EQ(GetWindowText(MainWindow), "Quavelle");
   EXPECT_EQ(HeadlessShownCaptions(MainWindow).back(), "Quavelle");
-  WireBytes heard = Heard();
+  WireBytes heard = HeardByEmulator();
   EXPECT_EQ(DumpRequests(heard), 41);
   EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
 }

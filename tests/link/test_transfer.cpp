@@ -60,16 +60,6 @@ class Transfer : public ::testing::Test {
     ShowWindow(w, true);
     return w;
   }
-  // Forgets what the module heard so far, once it has taken it all.
-  static void Mark() {
-    SettleEmulator();
-    ClearEmulatorReceived();
-  }
-  // What the module heard since the mark, once it has taken it all.
-  static WireBytes Heard() {
-    SettleEmulator();
-    return EmulatorReceived();
-  }
   MessageBoxScript boxes;
 };
 
@@ -125,12 +115,12 @@ TEST_F(Transfer, StepsTypedNumbersAndBanksInTheGetDialog) {
     SCOPED_TRACE(c.name);
     CheckRadioButton(w, kIdGetBankGM, kIdGetBankA, c.gm ? kIdGetBankGM : kIdGetBankA);
     HeadlessType(w, kIdGetNumber, c.typed);
-    Mark();
+    MarkEmulator();
     if (c.press) HeadlessPress(w, c.press);
     else HeadlessKey(w, true);
     HeadlessPump();  // a step's listen comes once its presses have come to rest
     EXPECT_EQ(GetControlText(w, kIdGetNumber), c.shown);
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(BankSelects(heard), std::vector<int>{c.gm ? 56 : 0});
     EXPECT_EQ(ProgramChanges(heard), std::vector<int>{c.program});
     EXPECT_EQ(RememberedProgram, std::stoi(c.shown)) << "kept as shown";
@@ -142,15 +132,41 @@ TEST_F(Transfer, StepsTypedNumbersAndBanksInTheGetDialog) {
   DestroyWindow(w);
 }
 
+// Tab walks each dialog in template order: the bank buttons are one stop (entered at the checked
+// one), the labels and group boxes none; the dialog opens with the number field focused.
+TEST_F(Transfer, TabWalksTheDialogsInOrder) {
+  struct Case {
+    const DialogTemplate* tpl;
+    DialogProc proc;
+    std::vector<int> order;  // from the number field on, once round
+  } cases[] = {
+      {&kPatchGetDialog, kGetProc, {kIdGetNumber, kIdGetHigher, kIdGetListen, IDOK, IDCANCEL, kIdGetBankGM, kIdGetLower}},
+      {&kPatchSendDialog, kSendProc, {kIdSendNumber, kIdSendHigher, kIdSendListen, kIdSendName, IDOK, IDCANCEL, kIdSendLower}},
+  };
+  RememberedBankGM = true;
+  for (const Case& c : cases) {
+    Window w = Open(*c.tpl, c.proc);
+    std::vector<int> order = {GetFocusControl(w)};
+    for (std::size_t i = 1; i < c.order.size(); ++i) {
+      HeadlessNavigate(w, NavKey::Tab);
+      order.push_back(GetFocusControl(w));
+    }
+    EXPECT_EQ(order, c.order) << c.tpl->name;
+    HeadlessNavigate(w, NavKey::Tab);
+    EXPECT_EQ(GetFocusControl(w), c.order[0]) << c.tpl->name;
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(Transfer, TypingMakesEnterListenAndASecondEnterAccepts) {
   Window w = Open(kPatchGetDialog, kGetProc);
   EXPECT_EQ(GetDefaultButton(w), IDOK);
   HeadlessType(w, kIdGetNumber, "37");
   EXPECT_EQ(GetDefaultButton(w), kIdGetListen);
-  Mark();
+  MarkEmulator();
   HeadlessKey(w, true);
   EXPECT_TRUE(g_unhandled.empty()) << "the first Enter does not accept";
-  EXPECT_EQ(ProgramChanges(Heard()), std::vector<int>{37});
+  EXPECT_EQ(ProgramChanges(HeardByEmulator()), std::vector<int>{37});
   HeadlessKey(w, true);
   EXPECT_EQ(g_unhandled, std::vector<int>{IDOK});
   // A click on OK after typing is OK, not Listen.
@@ -166,19 +182,19 @@ TEST_F(Transfer, TypingMakesEnterListenAndASecondEnterAccepts) {
 TEST_F(Transfer, RepeatedStepsListenOnlyToTheNumberTheyComeToRest) {
   Window w = Open(kPatchSendDialog, kSendProc);
   HeadlessType(w, kIdSendNumber, "10");
-  Mark();
+  MarkEmulator();
   for (int i = 0; i < 5; ++i) HeadlessPress(w, kIdSendHigher);
   HeadlessPress(w, kIdSendLower);
   EXPECT_EQ(GetControlText(w, kIdSendNumber), "14") << "each press shows at once";
-  EXPECT_TRUE(ProgramChanges(Heard()).empty()) << "nothing sent before the presses rest";
+  EXPECT_TRUE(ProgramChanges(HeardByEmulator()).empty()) << "nothing sent before the presses rest";
   HeadlessPump();
-  EXPECT_EQ(ProgramChanges(Heard()), std::vector<int>{14});
+  EXPECT_EQ(ProgramChanges(HeardByEmulator()), std::vector<int>{14});
   // A listen lined up and then overtaken by OK is not sent after it.
   HeadlessPress(w, kIdSendHigher);
-  Mark();
+  MarkEmulator();
   EXPECT_EQ(AcceptPatchSendDialog(w), 1);
   HeadlessPump();
-  EXPECT_EQ(ProgramChanges(Heard()), std::vector<int>{15});
+  EXPECT_EQ(ProgramChanges(HeardByEmulator()), std::vector<int>{15});
   DestroyWindow(w);
 }
 
@@ -192,11 +208,11 @@ TEST_F(Transfer, SendDialogOpensInBankAWithTheNumberClamped) {
   for (const Case& c : cases) {
     RememberedProgram = static_cast<int16_t>(c.remembered);
     RememberedBankGM = c.gm;
-    Mark();
+    MarkEmulator();
     Window w = Open(kPatchSendDialog, kSendProc);
     EXPECT_EQ(GetControlText(w, kIdSendNumber), c.shown) << c.remembered;
     EXPECT_FALSE(RememberedBankGM);
-    WireBytes heard = Heard();
+    WireBytes heard = HeardByEmulator();
     EXPECT_EQ(BankSelects(heard), std::vector<int>{0}) << c.remembered;
     EXPECT_EQ(ProgramChanges(heard), std::vector<int>{std::stoi(c.shown)}) << c.remembered;
     EXPECT_EQ(GetControlText(w, kIdSendName), "Warm");

@@ -1,9 +1,8 @@
 // tests/support/wire_log.h - what the emulated module heard, read as the messages a test looks for.
 //
-//   ClearEmulatorReceived();
+//   MarkEmulator();                            // what it heard so far is forgotten
 //   ... run the command ...
-//   SettleEmulator();                          // the module has taken every byte sent so far
-//   Bytes heard = EmulatorReceived();
+//   WireBytes heard = HeardByEmulator();       // once it has taken every byte sent so far
 //   EXPECT_EQ(ProgramChanges(heard), (std::vector<int>{37}));
 //   EXPECT_EQ(DumpsSent(heard), 1);            // the current patch went back once
 #pragma once
@@ -33,6 +32,18 @@ inline void SettleEmulator() {
       return;
     }
   }
+}
+
+// Forgets what the module heard, once it has taken every byte sent so far.
+inline void MarkEmulator() {
+  SettleEmulator();
+  ClearEmulatorReceived();
+}
+
+// What the module heard since the mark, once it has taken every byte sent so far.
+inline WireBytes HeardByEmulator() {
+  SettleEmulator();
+  return EmulatorReceived();
 }
 
 // The numbers of the program changes on channel 1, in order (status bytes never occur as data).
