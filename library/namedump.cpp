@@ -182,7 +182,6 @@ int DumpProgramNames(Window owner) {
   int reason = file.error;
   Discard(file);
   RestoreCaption(progress);
-  DiscardPendingInput();
 
   if (failure) {
     std::string text = failure;
@@ -190,6 +189,7 @@ int DumpProgramNames(Window owner) {
     ShowMessageBox(owner, text, kTitle, MB_OK | MB_ICONEXCLAMATION);
   }
   if (CurrentPatch.present) SynthSendPatch(kSoundingName, CurrentPatch.params.data());
+  // What was clicked or typed meanwhile must not run now; a box above holds input back by itself.
   DiscardPendingInput();
   SetCursor(progress.cursor);
   return failure ? -1 : 0;
