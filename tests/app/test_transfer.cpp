@@ -370,29 +370,34 @@ TEST_F(TransferAppTest, NameDumpListsTheHundredProgramsOfBankA) {
   EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
 }
 
-TEST_F(TransferAppTest, NameDumpAbortedAtProgram40LeavesTheOldFile) {
-  MakeCurrentPatch("Warm");
-  std::string path = root + "/names.txt";
-  std::ofstream(path, std::ios::binary) << "last year's list\r\n";
-  SetSynthEmulatorFaults({.silentAfterFetches = 40});
-  SetCursor(kArrowCursor);
-  HeadlessAnswerFile(path);
-  MessageBoxScript boxes;
-  boxes.Answer(IDCANCEL);  // the link's box: the module does not answer
-  ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuDumpNames), 0);
-  ASSERT_EQ(boxes.calls.size(), 2u);
-  EXPECT_EQ(boxes.calls[0].text, kNoData);
-  EXPECT_EQ(boxes.calls[1].text, "Error receiving names from synthesizer. Patchname dump aborted.");
-  EXPECT_EQ(boxes.calls[1].title, "Quavelle - Dump patchnames");
-  EXPECT_EQ(ReadFile(path), "last year's list\r\n");
-  for (const auto& e : std::filesystem::directory_iterator(root))
-    EXPECT_EQ(e.path().filename().string().find(".quavelle-dump"), std::string::npos) << e.path();
-  EXPECT_EQ(HeadlessCursor(), kArrowCursor);
-  EXPECT_EQ(GetWindowText(MainWindow), "Quavelle");
-  EXPECT_EQ(HeadlessShownCaptions(MainWindow).back(), "Quavelle");
-  WireBytes heard = HeardByEmulator();
-  EXPECT_EQ(DumpRequests(heard), 41);
-  EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
+TEST_F(TransferAppTest, NameDumpAbortedAtProgram40LeavesNoNewFileAndKeepsAnOldOne) {
+  for (bool oldFile : {false, true}) {
+    SCOPED_TRACE(oldFile ? "a file was there" : "no file was there");
+    MakeCurrentPatch("Warm");
+    std::string path = root + "/names.txt";
+    if (oldFile) std::ofstream(path, std::ios::binary) << "last year's list\r\n";
+    SetSynthEmulatorFaults({.silentAfterFetches = 40});
+    SetCursor(kArrowCursor);
+    HeadlessAnswerFile(path);
+    MarkEmulator();
+    MessageBoxScript boxes;
+    boxes.Answer(IDCANCEL);  // the link's box: the module does not answer
+    ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuDumpNames), 0);
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_EQ(boxes.calls[0].text, kNoData);
+    EXPECT_EQ(boxes.calls[1].text, "Error receiving names from synthesizer. Patchname dump aborted.");
+    EXPECT_EQ(boxes.calls[1].title, "Quavelle - Dump patchnames");
+    EXPECT_EQ(std::filesystem::exists(path), oldFile);
+    EXPECT_EQ(ReadFile(path), oldFile ? "last year's list\r\n" : "");
+    for (const auto& e : std::filesystem::directory_iterator(root))
+      EXPECT_EQ(e.path().filename().string().find(".quavelle-dump"), std::string::npos) << e.path();
+    EXPECT_EQ(HeadlessCursor(), kArrowCursor);
+    EXPECT_EQ(GetWindowText(MainWindow), "Quavelle");
+    EXPECT_EQ(HeadlessShownCaptions(MainWindow).back(), "Quavelle");
+    WireBytes heard = HeardByEmulator();
+    EXPECT_EQ(DumpRequests(heard), 41);
+    EXPECT_EQ(ResendsOfCurrentPatch(heard), 1);
+  }
 }
 
 }  // namespace
