@@ -2,16 +2,22 @@
 // group box crosses a control, a picture of each dialog goes to the build tree, and the keyboard
 // and the close box work on the real dialogs.
 #include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
+#include "library/namedump.h"
+#include "library/synth_hooks.h"
 #include "link/transfer.h"
 #include "resources/resources.h"
 #include "shell_fixture.h"
@@ -272,6 +278,64 @@ TEST_F(QtShellTest, ScreenshotsOfTheTransferDialogs) {
   }
   CurrentDialog = kDlgMain;
   EXPECT_TRUE(boxes.calls.empty());
+  StopShell();
+}
+
+// A click as the window system queues it: it waits for the event loop.
+void QueueClick(QWidget* button) {
+  QPoint at = button->rect().center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(button, new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
+}
+
+// The dump's progress in Qt: the title changes as it goes, the wait cursor shows, and a click on
+// Exit during the dump never runs, neither meanwhile nor afterwards (one comes as the current
+// patch goes back, after the last repaint).
+TEST_F(QtShellTest, NameDumpShowsItsProgressAndDropsClicksGivenMeanwhile) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static std::string titleAt37;
+  static bool waitCursorAt37;
+  titleAt37.clear();
+  waitCursorAt37 = false;
+  LibrarySynthHooks real = LibrarySynth;
+  CurrentPatch.present = true;
+  LibrarySynth.sendPatch = [](std::string_view, const std::uint8_t*) {
+    QueueClick(QtClientWidget(GetControl(MainWindow, kIdExit)));
+    return 0;
+  };
+  LibrarySynth.selectBankA = [] { return 0; };
+  LibrarySynth.sendProgramChange = [](int n) {
+    if (n == 36) {
+      titleAt37 = QtTopWidget(MainWindow)->windowTitle().toStdString();
+      waitCursorAt37 = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    if (n == 50) QueueClick(QtClientWidget(GetControl(MainWindow, kIdExit)));
+    return 0;
+  };
+  LibrarySynth.fetchProgram = [](unsigned char* buffer, int) {
+    std::memcpy(buffer, "Piano     ", 10);
+    return 164;
+  };
+  WhenModal([this](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(QString::fromStdString(root + "/names.txt"));
+    QTest::keyClick(files->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  EXPECT_EQ(DumpProgramNames(MainWindow), 0);
+  LibrarySynth = real;
+  QApplication::processEvents();
+  ASSERT_TRUE(LoopRunning) << "the click on Exit ran";
+  ASSERT_TRUE(IsWindow(MainWindow));
+  EXPECT_EQ(titleAt37, "Quavelle - Reading program 37 of 100");
+  EXPECT_TRUE(waitCursorAt37);
+  EXPECT_EQ(QtTopWidget(MainWindow)->windowTitle().toStdString(), "Quavelle");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(ReadFile(root + "/names.txt").substr(0, 39), "List of programs in 05R/W synthesizer\r\n");
   StopShell();
 }
 }  // namespace
