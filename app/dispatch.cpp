@@ -9,7 +9,9 @@
 #include "library/model.h"
 #include "library/patchdlg.h"
 #include "library/pcg.h"
+#include "library/namedump.h"
 #include "link/port.h"
+#include "link/transfer.h"
 #include "resources/resources.h"
 
 namespace {
@@ -58,13 +60,13 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSaveAs, 0, SaveLibraryAs},
     {kMenuLoadPatch, kIdLoadPatch, LoadPatch},
     {kMenuSavePatch, kIdSavePatch, SavePatch},
-    {kMenuGetPatch, kIdGetPatch, nullptr},
-    {kMenuSendPatch, kIdSendPatch, nullptr},
+    {kMenuGetPatch, kIdGetPatch, GetPatchCommand},
+    {kMenuSendPatch, kIdSendPatch, SendPatchCommand},
     {kMenuEditor, kIdEditor, EditorCommand},
     {kMenuDatabase, 0, DatabaseDialog},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, ImportPcg},
-    {kMenuDumpNames, 0, nullptr},
+    {kMenuDumpNames, 0, DumpProgramNames},
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, nullptr},
     {kMenuDutchManual, 0, DutchManualCommand},
@@ -116,8 +118,8 @@ bool EditorChecked = false;
 // Columns: resource name, initialisation, other commands, accept step (see DialogRow).
 const DialogRow DialogTable[kDialogCount] = {
     {"About", InitAboutDialog, nullptr, nullptr},
-    {"PatchSend", nullptr, nullptr, nullptr},
-    {"PatchGet", nullptr, nullptr, nullptr},
+    {"PatchSend", InitPatchSendDialog, PatchSendDialogCommand, AcceptPatchSendDialog},
+    {"PatchGet", InitPatchGetDialog, PatchGetDialogCommand, AcceptPatchGetDialog},
     {"PatchSave", InitPatchSaveDialog, PatchSaveCommand, AcceptPatchSaveDialog},
     {"PatchLoad", InitPatchLoadDialog, PatchLoadCommand, nullptr},
     {"Main", InitMainWindow, MainWindowCommand, nullptr},

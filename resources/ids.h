@@ -39,6 +39,14 @@ enum : int {
   kIdMidiInList = 1741, kIdMidiOutList = 17452,
 };
 
+// --- Send patch ("PatchSend") and Get patch ("PatchGet"): program number, its step buttons, Listen
+enum : int {
+  kIdSendNumber = 210, kIdSendLower = 211, kIdSendHigher = 212, kIdSendName = 215, kIdSendListen = 227,
+  kIdGetBankGM = 231, kIdGetBankA = 232, kIdGetLower = 233, kIdGetHigher = 234, kIdGetNumber = 235,
+  kIdGetProgramBox = 236, kIdGetListen = 245,
+  kCmdListenAtRest = 248,  // posted by a step button to its dialog: let the number shown by then sound
+};
+
 // --- About dialog
 enum : int { kIdVersionLine1 = 201, kIdVersionLine2 = 202 };
 

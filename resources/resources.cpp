@@ -10,7 +10,7 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kMainDialog,      &kOptionsDialog,   &kAboutDialog,       &kManualDialog,      &kPatchLoadDialog,
     &kPatchSaveDialog, &kDatabaseDialog,  &kGetGroupDialog,    &kInputDialog,       &kGlobalEditDialog,
-    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog};
+    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog};
 // Every menu of the program.
 const MenuTemplate* const kMenus[] = {&kMainMenu};
 }  // namespace

@@ -29,6 +29,10 @@ extern const DialogTemplate kOscillator1Dialog;  // "Oscillator1": oscillator 1'
 extern const DialogTemplate kOscillator2Dialog;  // "Oscillator2": the same for oscillator 2, with interval, detune, delay
 extern const DialogTemplate kEffectsEditDialog;  // "Effects_edit": the two effects and their placement
 
+// --- The transfer dialogs
+extern const DialogTemplate kPatchGetDialog;   // "PatchGet": bank and program to fetch
+extern const DialogTemplate kPatchSendDialog;  // "PatchSend": preset slot and name to write
+
 // --- Icons
 inline constexpr int kIconSize = 32;                     // the icons are square, this many pixels a side
 void MainIconPixels(uint32_t pixels[kIconSize * kIconSize]);    // the icon "Main", 0xAARRGGBB, row by row

@@ -2,18 +2,28 @@
 // group box crosses a control, a picture of each dialog goes to the build tree, and the keyboard
 // and the close box work on the real dialogs.
 #include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
 #include "platform/qt_check.h"
 #include "platform/qt_view.h"
+#include "library/namedump.h"
+#include "library/synth_hooks.h"
+#include "link/transfer.h"
 #include "resources/resources.h"
 #include "qt_shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 #include "tests/support/qt_modal.h"
+#include "tests/support/wire_log.h"
 #include "tools/emulator/emulator.h"
 
 namespace {
@@ -124,5 +134,181 @@ TEST_F(QtShellTest, ScreenshotsOfTheShellsDialogs) {
   EXPECT_TRUE(boxes.calls.empty());
   for (const char* f : {"screenshot-main.png", "screenshot-options.png", "screenshot-about.png"})
     EXPECT_GT(std::filesystem::file_size(Shot(f)), 1000u) << f;
+}
+
+// --- The transfer dialogs in Qt, where Enter's button and the default button are Qt's own
+
+template <class T>
+T* Control(Window w, int id) {
+  return qobject_cast<T*>(QtClientWidget(GetControl(w, id)));
+}
+
+// What the module heard since the last call, once it has taken it all.
+WireBytes HeardSince() {
+  WireBytes heard = HeardByEmulator();
+  ClearEmulatorReceived();
+  return heard;
+}
+
+TEST_F(QtShellTest, EnterAfterTypingListensAndASecondEnterAccepts) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static bool openAfterFirstEnter;
+  static std::vector<int> listened;
+  openAfterFirstEnter = false;
+  listened.clear();
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    QLineEdit* field = Control<QLineEdit>(w, kIdGetNumber);
+    ASSERT_NE(field, nullptr);
+    HeardSince();
+    field->selectAll();
+    QTest::keyClicks(field, "37");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    openAfterFirstEnter = m->isVisible();
+    listened = ProgramChanges(HeardSince());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  });
+  GetPatchCommand(MainWindow);
+  EXPECT_TRUE(openAfterFirstEnter) << "the first Enter listens";
+  EXPECT_EQ(listened, std::vector<int>{37});
+  WireBytes a37(164);
+  EmulatorBankProgram(0, 37, a37.data());
+  EXPECT_TRUE(std::equal(CurrentPatch.params.begin(), CurrentPatch.params.end(), a37.begin() + 10));
+  EXPECT_EQ(RememberedProgram, 37);
+  StopShell();
+}
+
+TEST_F(QtShellTest, ClickOnOkAfterTypingAccepts) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    QLineEdit* field = Control<QLineEdit>(w, kIdGetNumber);
+    field->selectAll();
+    QTest::keyClicks(field, "12");
+    QTest::mouseClick(Control<QPushButton>(w, IDOK), Qt::LeftButton);
+  });
+  GetPatchCommand(MainWindow);
+  WireBytes a12(164);
+  EmulatorBankProgram(0, 12, a12.data());
+  EXPECT_TRUE(std::equal(CurrentPatch.params.begin(), CurrentPatch.params.end(), a12.begin() + 10));
+  StopShell();
+}
+
+// Regression: Qt hands every click of a burst on » to the dialog in turn, and each listened on its
+// own, so the module went through every program passed on the way.
+TEST_F(QtShellTest, ABurstOfStepsListensOnlyToWhereItEnds) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static std::string shown;
+  static std::vector<int> listened, later;
+  WhenModal([](QWidget* m) {
+    QApplication::setActiveWindow(m);
+    Window w = CurrentDialogWindow;
+    HeardSince();
+    for (int i = 0; i < 6; ++i) QTest::mouseClick(Control<QPushButton>(w, kIdGetHigher), Qt::LeftButton);
+    shown = GetControlText(w, kIdGetNumber);
+    QApplication::processEvents();
+    listened = ProgramChanges(HeardSince());
+    QApplication::processEvents();
+    later = ProgramChanges(HeardSince());
+    QTest::mouseClick(Control<QPushButton>(w, IDCANCEL), Qt::LeftButton);
+  });
+  RememberedProgram = 10;
+  GetPatchCommand(MainWindow);
+  EXPECT_EQ(shown, "16");
+  EXPECT_EQ(listened, std::vector<int>{16});
+  EXPECT_TRUE(later.empty());
+  StopShell();
+}
+
+TEST_F(QtShellTest, ScreenshotsOfTheTransferDialogs) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  CurrentPatch.present = true;
+  CurrentPatch.name = "Warm Pad 1";
+  struct Case {
+    int16_t number;
+    bool gm;
+    int remembered;
+    const char* file;
+  } cases[] = {{kDlgPatchGet, true, 128, "screenshot-patchget.png"}, {kDlgPatchSend, false, 99, "screenshot-patchsend.png"}};
+  for (const Case& c : cases) {
+    RememberedBankGM = c.gm;
+    RememberedProgram = static_cast<int16_t>(c.remembered);
+    CurrentDialog = c.number;
+    const DialogTemplate& tpl = *FindDialogTemplate(DialogTable[c.number].resource);
+    Window w = CreateModelessDialog(tpl, 0, DLGBOXPROC);
+    ASSERT_NE(w, 0) << c.file;
+    EXPECT_EQ(GetControlText(w, c.number == kDlgPatchGet ? kIdGetNumber : kIdSendNumber), std::to_string(c.remembered));
+    EXPECT_EQ(CheckWindowTextFits(w), std::vector<std::string>{}) << c.file;
+    DestroyWindow(w);
+    EXPECT_EQ(SaveDialogScreenshot(tpl, Shot(c.file), DLGBOXPROC), 0) << c.file;
+    EXPECT_GT(std::filesystem::file_size(Shot(c.file)), 1000u) << c.file;
+  }
+  CurrentDialog = kDlgMain;
+  EXPECT_TRUE(boxes.calls.empty());
+  StopShell();
+}
+
+// A click as the window system queues it: it waits for the event loop.
+void QueueClick(QWidget* button) {
+  QPoint at = button->rect().center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(button, new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
+}
+
+// The dump's progress in Qt: the title changes as it goes, the wait cursor shows, and a click on
+// Exit during the dump never runs, neither meanwhile nor afterwards (one comes as the current
+// patch goes back, after the last repaint).
+TEST_F(QtShellTest, NameDumpShowsItsProgressAndDropsClicksGivenMeanwhile) {
+  StartAgainstEmulator();
+  MessageBoxScript boxes;
+  static std::string titleAt37;
+  static bool waitCursorAt37;
+  titleAt37.clear();
+  waitCursorAt37 = false;
+  LibrarySynthHooks real = LibrarySynth;
+  CurrentPatch.present = true;
+  LibrarySynth.sendPatch = [](std::string_view, const std::uint8_t*) {
+    QueueClick(QtClientWidget(GetControl(MainWindow, kIdExit)));
+    return 0;
+  };
+  LibrarySynth.selectBankA = [] { return 0; };
+  LibrarySynth.sendProgramChange = [](int n) {
+    if (n == 36) {
+      titleAt37 = QtTopWidget(MainWindow)->windowTitle().toStdString();
+      waitCursorAt37 = QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    if (n == 50) QueueClick(QtClientWidget(GetControl(MainWindow, kIdExit)));
+    return 0;
+  };
+  LibrarySynth.fetchProgram = [](unsigned char* buffer, int) {
+    std::memcpy(buffer, "Piano     ", 10);
+    return 164;
+  };
+  WhenModal([this](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(QString::fromStdString(root + "/names.txt"));
+    QTest::keyClick(files->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+  });
+  EXPECT_EQ(DumpProgramNames(MainWindow), 0);
+  LibrarySynth = real;
+  QApplication::processEvents();
+  ASSERT_TRUE(LoopRunning) << "the click on Exit ran";
+  ASSERT_TRUE(IsWindow(MainWindow));
+  EXPECT_EQ(titleAt37, "Quavelle - Reading program 37 of 100");
+  EXPECT_TRUE(waitCursorAt37);
+  EXPECT_EQ(QtTopWidget(MainWindow)->windowTitle().toStdString(), "Quavelle");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(ReadFile(root + "/names.txt").substr(0, 39), "List of programs in 05R/W synthesizer\r\n");
+  StopShell();
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/tools/emulator_fixture.h"
+#include "tools/emulator/module.h"
 
 extern char** environ;
 
@@ -43,17 +44,26 @@ int ExitCode(Child& c) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A fault option, what is sent to the module, and what comes back.
+// A fault option, what is sent to the module, what comes back, and whether nothing more follows.
 struct ServeCase {
   const char* option;
   Bytes request;
   Bytes expected;
+  bool thenQuiet = false;
 };
+
+// The module's answer to a dump request at start: its edit buffer holds program A0.
+Bytes FirstDumpReply() {
+  Bytes a0(kProgramSize);
+  FactoryProgram(0, 0, a0.data());
+  return Cat(Cat(Cat(kKorgHead, {0x40}), PackImage(a0)), {0xF7});
+}
 
 TEST(EmulatorProgram, ServesWithFaultOptionUntilTerminated) {
   const ServeCase cases[] = {
       {"--stray-byte", kIdentityRequest, Cat({0x55}, kIdentityReply)},
       {"--chatter", {}, {0xF8, 0xF8, 0xF8}},  // unasked, from a module that was told nothing
+      {"--silent-after=1", Cat(kDumpRequest, kDumpRequest), FirstDumpReply(), true},
   };
   for (const ServeCase& s : cases) {
     SCOPED_TRACE(s.option);
@@ -76,6 +86,10 @@ TEST(EmulatorProgram, ServesWithFaultOptionUntilTerminated) {
       ssize_t n = poll(&p, 1, 50) > 0 ? read(fd, buf, std::min(sizeof buf, s.expected.size() - got.size())) : 0;
       if (n > 0) got.insert(got.end(), buf, buf + n);
     }
+    if (s.thenQuiet) {
+      pollfd p = {fd, POLLIN, 0};
+      EXPECT_EQ(poll(&p, 1, 300), 0) << "nothing more";
+    }
     close(fd);
     EXPECT_EQ(got, s.expected);
 
@@ -91,7 +105,8 @@ struct ExitCase {
 };
 
 TEST(EmulatorProgram, HelpAndUnknownOptions) {
-  for (const ExitCase& e : {ExitCase{"--help", 0}, ExitCase{"--frobnicate", 2}}) {
+  for (const ExitCase& e : {ExitCase{"--help", 0}, ExitCase{"--frobnicate", 2}, ExitCase{"--silent-after=x", 2},
+                            ExitCase{"--silent-after=", 2}}) {
     SCOPED_TRACE(e.option);
     Child c = Spawn(e.option);
     ASSERT_GT(c.pid, 0);

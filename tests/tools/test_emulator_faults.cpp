@@ -71,6 +71,27 @@ TEST_F(EmulatorTest, SilentModeAnswersNothing) {
   EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 5), Cat(kKorgHead, {0x40}));
 }
 
+// A name dump's fetches against a module told to fall silent after two: two whole dumps, then
+// nothing at all, also for requests that are not fetches; setting the faults again starts anew.
+TEST_F(EmulatorTest, FallsSilentAfterItsAllowanceOfFetches) {
+  EmulatorFaults f;
+  f.silentAfterFetches = 2;
+  SetSynthEmulatorFaults(f);
+  EXPECT_EQ(Exchange(kDumpRequest, 194).size(), 194u);
+  EXPECT_EQ(Exchange(kDumpRequest, 194).size(), 194u);
+  EXPECT_EQ(EmulatorFetches(), 2);
+  SendAndSettle(kDumpRequest);
+  SendAndSettle(kIdentityRequest);
+  EXPECT_TRUE(Read(1, 200).empty());
+  EXPECT_EQ(EmulatorFetches(), 2);
+  SetSynthEmulatorFaults(f);
+  EXPECT_EQ(Exchange(kIdentityRequest, kIdentityReply.size()), kIdentityReply);
+  f.silentAfterFetches = 0;
+  SetSynthEmulatorFaults(f);
+  SendAndSettle(kDumpRequest);
+  EXPECT_TRUE(Read(1, 200).empty());
+}
+
 Bytes EditBufferNow() {
   Bytes b(164);
   EmulatorEditBuffer(b.data());

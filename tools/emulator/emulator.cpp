@@ -193,6 +193,7 @@ const char* SynthEmulatorDevice() { return Device; }
 void SetSynthEmulatorFaults(const EmulatorFaults& f) {
   std::lock_guard<std::mutex> g(Lock);
   Faults = f;
+  Module.fetchesAnswered = 0;
 }
 
 void StopSynthEmulator() {
@@ -255,6 +256,19 @@ void EmulatorBankProgram(int bank, int number, unsigned char out[164]) {
   std::memset(out, 0, kProgramSize);
   if (bank == 0 && number >= 0 && number < kBankASize) std::memcpy(out, Module.bankA[number], kProgramSize);
   if (bank == 1 && number >= 0 && number < kBankGmSize) std::memcpy(out, Module.bankGm[number], kProgramSize);
+}
+
+void SetEmulatorBankProgram(int bank, int number, const unsigned char in[164]) {
+  std::lock_guard<std::mutex> g(Lock);
+  EnsureModule();
+  if (bank == 0 && number >= 0 && number < kBankASize) std::memcpy(Module.bankA[number], in, kProgramSize);
+  if (bank == 1 && number >= 0 && number < kBankGmSize) std::memcpy(Module.bankGm[number], in, kProgramSize);
+}
+
+int EmulatorFetches() {
+  std::lock_guard<std::mutex> g(Lock);
+  EnsureModule();
+  return Module.fetchesAnswered;
 }
 
 int EmulatorParameter(int paramNo) {

@@ -16,6 +16,8 @@ struct EmulatorFaults {
   bool ackLoad = true;          // sends the load acknowledgement after a received dump
   int chatterMs = 0;            // > 0: sends chatterByte every that many ms, also when otherwise silent
   int chatterByte = 0xF8;       // what it chatters: a MIDI clock by default, or any byte of a wrong device
+  int silentAfterFetches = -1;  // >= 0: answers that many program dump requests from now on, then nothing at all
+                                // (40: a name dump's fetches of programs 0 to 39 come back, program 40's does not)
 };
 
 // --- Life cycle
@@ -23,7 +25,7 @@ int StartSynthEmulator();                    // opens the pty, starts the thread
 // The path to open: a link to the pty's slave in a private temporary folder, which stays the same
 // across DropSynthEmulatorLine and RestoreSynthEmulatorLine ("" when stopped).
 const char* SynthEmulatorDevice();
-void SetSynthEmulatorFaults(const EmulatorFaults& f);  // replaces the fault modes (all off = a healthy module)
+void SetSynthEmulatorFaults(const EmulatorFaults& f);  // replaces the fault modes (all off = a healthy module); the fetch count starts again
 void StopSynthEmulator();                    // ends the thread, closes the pty
 
 // --- Line (a cable pulled and plugged in again; the module's memory is kept)
@@ -37,6 +39,8 @@ int EmulatorProgramNumber();                 // last program change
 void EmulatorEditBuffer(unsigned char out[164]);       // the edit buffer's ProgramData
 void SetEmulatorEditBuffer(const unsigned char in[164]);  // replaces the edit buffer
 void EmulatorBankProgram(int bank, int number, unsigned char out[164]);  // bank A 0..99, GM 0..127
+void SetEmulatorBankProgram(int bank, int number, const unsigned char in[164]);  // replaces one stored program
+int EmulatorFetches();                       // program dump requests answered since the faults were last set
 int EmulatorParameter(int paramNo);          // last value received by a parameter change for that number (14-bit two's complement decoded), or INT_MIN if none
 std::vector<unsigned char> EmulatorReceived();     // every MIDI byte received so far after unframing, in order
 std::vector<unsigned char> EmulatorRawReceived();  // every byte read from the line, before unframing

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "  --active-sensing  send active sensing (0xFE) between every two bytes\n"
     "  --stray-byte      send a stray byte (0x55) before every reply\n"
     "  --chatter         send a MIDI clock byte (0xF8) every 10 ms, also when otherwise silent\n"
+    "  --silent-after=N  answer the first N program dump requests, then nothing at all\n"
     "  --stdin           also stop when standard input reaches end of file\n"
     "  --help            show this text\n";
 
@@ -44,13 +46,26 @@ constexpr FaultOption kFaultOptions[] = {
     {"--chatter", [](EmulatorFaults& f) { f.chatterMs = 10; }},
 };
 
+// "--silent-after=N" with N a whole number from 0 to 100000.
+bool ApplySilentAfter(const char* arg, EmulatorFaults& f) {
+  constexpr char kPrefix[] = "--silent-after=";
+  if (std::strncmp(arg, kPrefix, sizeof kPrefix - 1) != 0) return false;
+  const char* digits = arg + sizeof kPrefix - 1;
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(digits, &end, 10);
+  if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > 100000) return false;
+  f.silentAfterFetches = static_cast<int>(n);
+  return true;
+}
+
 bool ApplyOption(const char* arg, EmulatorFaults& f) {
   for (const FaultOption& o : kFaultOptions)
     if (std::strcmp(arg, o.name) == 0) {
       o.apply(f);
       return true;
     }
-  return false;
+  return ApplySilentAfter(arg, f);
 }
 
 // Reads standard input to its end, then asks the main thread to stop.

@@ -32,10 +32,15 @@ constexpr unsigned char kStrayByte = 0x55;
 constexpr unsigned char kWrongTail = 0x77;   // F7 with its top bit lost
 constexpr unsigned char kActiveSensing = 0xFE;
 
+// Silent for good, or fallen silent after its allowance of fetches.
+bool Silenced(const EmulatorFaults& f) {
+  return f.silent || (f.silentAfterFetches >= 0 && Module.fetchesAnswered >= f.silentAfterFetches);
+}
+
 // Queues one reply with the fault modes applied: silence, a stray byte in front, a wrong
 // tail byte, active sensing between every two bytes.
 void Answer(const unsigned char* reply, size_t count, const EmulatorFaults& f, std::vector<unsigned char>& out) {
-  if (f.silent) return;
+  if (Silenced(f)) return;
   std::vector<unsigned char> bytes;
   if (f.strayByte) bytes.push_back(kStrayByte);
   bytes.insert(bytes.end(), reply, reply + count);
@@ -56,12 +61,14 @@ void AnswerCode(int code, const EmulatorFaults& f, std::vector<unsigned char>& o
 }
 
 void AnswerDump(const EmulatorFaults& f, std::vector<unsigned char>& out) {
+  if (Silenced(f)) return;
   unsigned char reply[4 + 1 + kPackedSize + 1];
   std::memcpy(reply, kKorgHead, 4);
   reply[4] = kDumpFunction;
   PackProgram(Module.editBuffer, reply + 5);
   reply[sizeof reply - 1] = 0xF7;
   Answer(reply, sizeof reply, f, out);
+  ++Module.fetchesAnswered;
 }
 
 // A received program dump: a packed field of the right length is loaded unless the module
@@ -187,6 +194,7 @@ void ResetModule() {
   std::memcpy(Module.editBuffer, Module.bankA[0], kProgramSize);
   Module.mode = Module.bank = Module.bankMsb = Module.program = 0;
   Module.params.assign(kParamNumbers, INT_MIN);
+  Module.fetchesAnswered = 0;
   Module.received.clear();
   Module.rawReceived.clear();
   Module.escape = Module.inSysex = false;

@@ -24,6 +24,7 @@ struct ModuleState {
   int bankMsb = 0;               // last bank select MSB, applied when its LSB arrives
   int program = 0;               // last program change
   std::vector<int> params;       // last value per parameter number, INT_MIN when none came
+  int fetchesAnswered = 0;       // program dump requests answered since the faults were last set
   std::vector<unsigned char> received;     // MIDI bytes after unframing
   std::vector<unsigned char> rawReceived;  // bytes as read from the line
   // line reader
