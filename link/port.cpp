@@ -93,10 +93,7 @@ int FrameSerialByte(int byte, int* counter, unsigned char out[3]) {
 }
 
 int SynthWriteByte(int byte) {
-  if (UsingMidiDriver()) {
-    MidiDriverWriteByte(byte);
-    return 0;
-  }
+  if (UsingMidiDriver()) return MidiDriverWriteByte(byte);
   unsigned char line[3];
   int n = FrameSerialByte(byte & 0xFF, &ByteCounter, line);
   if (g_serial < 0) return 0;
@@ -130,7 +127,8 @@ void FlushInput() {
 }
 
 int SynthPortError() {
-  if (UsingMidiDriver() || g_serial < 0) return 0;
+  if (UsingMidiDriver()) return MidiDriverError();
+  if (g_serial < 0) return 0;
   return static_cast<int>(SerialTakeErrors(g_serial));
 }
 

@@ -30,7 +30,8 @@ int SynthWriteByte(int byte);
 int SynthReadByte();
 // Discards everything received and not yet read, and clears the error word.
 void FlushInput();
-// The serial error word since the last call (2 = hardware overrun alone); 0 on the MIDI driver.
+// The serial error word since the last call (2 = hardware overrun alone); on the MIDI driver, 2
+// when input was dropped for want of a free input buffer.
 int SynthPortError();
 // Waits up to timeoutMs for input: 1 input may be waiting, 0 time-out, -1 the port has gone away.
 int SynthWaitInput(int timeoutMs);

@@ -1,6 +1,7 @@
 // Program and settings directories, and the single-instance lock.
 #include "platform/system.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -75,4 +76,20 @@ int AcquireInstanceLock() {
     return 1;
   }
   return -1;
+}
+
+void* LoadSharedLibrary(const std::string& path, std::string* error) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library && error) {
+    const char* why = dlerror();
+    *error = why ? why : path + ": cannot be loaded";
+  }
+  return library;
+}
+
+void* SharedLibrarySymbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
+
+std::string SharedLibraryFile(const void* address) {
+  Dl_info info{};
+  return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
 }
