@@ -24,6 +24,8 @@ constexpr const char* kOverlongText = "System Exclusive message longer than 1000
 constexpr int kSysexStart = 0xF0;
 constexpr int kSysexEnd = 0xF7;
 constexpr int kShortMax = 3;
+constexpr unsigned char kTimingClock = 0xF8;
+constexpr unsigned char kActiveSensing = 0xFE;
 
 // One input buffer. The device thread fills it and sets filled; the GUI thread empties it and
 // clears filled. Neither touches it while the other owns it.
@@ -73,6 +75,7 @@ std::unique_ptr<OutputDevice> g_out;
 MidiRing g_ring;
 Assembly g_asm;
 std::uint32_t g_generation = 0;  // the last generation given; never reused
+std::atomic<unsigned> g_received{0};
 std::atomic<unsigned> g_dropped{0};
 unsigned g_droppedSeen = 0;
 unsigned g_sendsDone = 0;
@@ -87,9 +90,12 @@ void Drop(InputDevice& d) {
   Relay(d, MM_MIM_ERROR, kMidiInputLost);  // wakes an exchange that waits, so it sees the overrun
 }
 
+bool IsFiltered(unsigned char byte) { return byte == kTimingClock || byte == kActiveSensing; }
+
 // Copies one message and announces it; never waits for the GUI thread.
 void OnInput(void* user, int event, const unsigned char* bytes, size_t count) {
   InputDevice& d = *static_cast<InputDevice*>(user);
+  g_received.fetch_add(1);
   if (event == kMidiGone) return Relay(d, MM_MIM_ERROR, kMidiInputGone);
   if (event != kMidiMessage || count == 0) return Drop(d);
   if (count <= kShortMax && bytes[0] != kSysexStart) {
@@ -97,16 +103,23 @@ void OnInput(void* user, int event, const unsigned char* bytes, size_t count) {
     for (size_t i = 0; i < count; ++i) packed |= uintptr_t(bytes[i]) << (8 * i);
     return Relay(d, MM_MIM_DATA, static_cast<intptr_t>(packed));
   }
+  // RtMidi's JACK back end keeps real-time bytes that fall inside a System Exclusive message; the
+  // transport takes no timing clock and no active sensing, so they go here.
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) kept += !IsFiltered(bytes[i]);
   // Buffers come back in the order they were handed out, so the free ones follow d.next.
-  size_t pieces = (count + kMidiBufferBytes - 1) / kMidiBufferBytes;
+  size_t pieces = (kept + kMidiBufferBytes - 1) / kMidiBufferBytes;
+  if (pieces == 0) return;
   if (pieces > kMidiInputBuffers) return Drop(d);
   for (size_t k = 0; k < pieces; ++k)
     if (d.buffers[(d.next + k) % kMidiInputBuffers].filled.load(std::memory_order_acquire)) return Drop(d);
+  size_t from = 0;
   for (size_t k = 0; k < pieces; ++k) {
     InputBuffer& b = d.buffers[d.next];
-    size_t n = std::min<size_t>(kMidiBufferBytes, count - k * kMidiBufferBytes);
-    std::memcpy(b.data, bytes + k * kMidiBufferBytes, n);
-    b.recorded = static_cast<int>(n);
+    int n = 0;
+    for (; from < count && n < kMidiBufferBytes; ++from)
+      if (!IsFiltered(bytes[from])) b.data[n++] = bytes[from];
+    b.recorded = n;
     b.filled.store(true, std::memory_order_release);
     Relay(d, MM_MIM_LONGDATA, d.next);
     d.next = (d.next + 1) % kMidiInputBuffers;
@@ -315,7 +328,7 @@ int MidiWaitInput(int timeoutMs) {
   return g_in->gone ? -1 : 1;
 }
 
-MidiDriverCounts MidiDriverCountsNow() { return {g_dropped.load(), g_sendsDone, g_stale}; }
+MidiDriverCounts MidiDriverCountsNow() { return {g_received.load(), g_dropped.load(), g_sendsDone, g_stale}; }
 
 int MidiRelayWindow() { return g_relayWindow; }
 

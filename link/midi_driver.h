@@ -89,6 +89,7 @@ std::string MidiPortClient(const std::string& name);
 
 // --- State, for tests and benchmarks
 struct MidiDriverCounts {
+  unsigned received;   // sink calls of the input devices (messages and problems)
   unsigned dropped;    // messages dropped for want of a free input buffer, and input the device lost
   unsigned sendsDone;  // MM_MOM_DONE handled for the open output
   unsigned stale;      // notifications dropped because their device was closed
