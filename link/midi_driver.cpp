@@ -323,9 +323,8 @@ int MidiWaitInput(int timeoutMs) {
     return 0;
   }
   if (g_in->gone) return -1;
-  if (!WaitForPostedMessage(kMidiFirstNotification, kMidiLastNotification, timeoutMs)) return 0;
-  DeliverPending();
-  return g_in->gone ? -1 : 1;
+  // The next read delivers what woke the wait.
+  return WaitForPostedMessage(kMidiFirstNotification, kMidiLastNotification, timeoutMs) ? 1 : 0;
 }
 
 MidiDriverCounts MidiDriverCountsNow() { return {g_received.load(), g_dropped.load(), g_sendsDone, g_stale}; }

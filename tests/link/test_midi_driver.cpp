@@ -441,8 +441,10 @@ TEST_F(MidiLink, NoBackEndAtAll) {
   EXPECT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);  // the transport reports for itself
   ASSERT_EQ(boxes.calls.size(), 1u);
   const std::string& text = boxes.calls[0].text;
-  EXPECT_NE(text.find("\nALSA: "), std::string::npos) << text;
-  EXPECT_NE(text.find("\nJACK: The JACK server is not running."), std::string::npos) << text;
+  size_t alsa = text.find("\nALSA: "), jack = text.find("\nJACK: The JACK server is not running.");
+  EXPECT_NE(alsa, std::string::npos) << text;
+  EXPECT_NE(jack, std::string::npos) << text;
+  EXPECT_LT(alsa, jack) << "ALSA is tried first";
   EXPECT_EQ(SynthWriteByte(0xC0), 0);  // nothing open: the bytes go nowhere
   EXPECT_EQ(SynthWriteByte(0x05), 0);
   boxes.Answer(IDCANCEL);
