@@ -6,24 +6,24 @@
 //   ... JACK clients of this process reach it ...
 //   server.Stop();                     // also done by the destructor
 //
+// The server ends with the process that started it, even when that process dies first.
 // tests/support/jack_environment.h starts one for a whole test program.
 #pragma once
 
 #include <fcntl.h>
 #include <jack/jack.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
-
-extern char** environ;
 
 class JackServer {
  public:
@@ -37,52 +37,50 @@ class JackServer {
   JackServer& operator=(const JackServer&) = delete;
 
   // Starts jackd on the dummy driver (period frames at 48 kHz; a MIDI port holds four bytes per
-  // frame and period) and waits until a client gets through; false when it never does.
+  // frame and period) and waits until a client gets through; false when it never does. A user
+  // may run only eight JACK servers at once, so while others hold every place, it waits for one.
   bool Start(int periodFrames = 512) {
-    std::string period = std::to_string(periodFrames);
-    const char* argv[] = {"jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy", "-r", "48000", "-p", period.c_str(), nullptr};
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
-    int r = posix_spawnp(&pid_, "jackd", &files, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (r != 0) {
-      pid_ = -1;
-      why_ = "jackd cannot be started (is the jackd2 package installed?)";
+    std::string jackd = FindJackd();
+    if (jackd.empty()) {
+      why_ = "jackd is not installed (the jackd2 package)";
       return false;
     }
-    Use();
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < end) {
-      jack_status_t status;
-      if (jack_client_t* c = jack_client_open("quavelle-probe", JackNoStartServer, &status)) {
-        jack_client_close(c);
-        return true;
+      if (!Spawn(jackd, periodFrames)) return false;
+      if (Answers()) return true;
+      std::string log = Log();
+      Stop();
+      if (log.find("Too many servers") == std::string::npos) {
+        why_ = "jackd did not answer:\n" + log;
+        return false;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    why_ = "jackd did not answer within 10 s:\n" + Log();
-    Stop();
+    why_ = "every JACK server place stayed taken for two minutes";
     return false;
   }
 
-  // Ends the server (SIGTERM, then SIGKILL after 5 s) and waits for it.
+  // Ends the server (SIGTERM, then SIGKILL after 5 s), waits for it and removes what its clients
+  // left behind in /dev/shm.
   void Stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    for (int i = 0; i < 500; ++i) {
-      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        pid_ = -1;
-        unlink(log_.c_str());
-        return;
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      for (int i = 0; waitpid(pid_, nullptr, WNOHANG) != pid_; ++i) {
+        if (i == 500) {
+          kill(pid_, SIGKILL);
+          waitpid(pid_, nullptr, 0);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      pid_ = -1;
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
     unlink(log_.c_str());
+    std::string prefix = "jack_sem." + std::to_string(getuid()) + "_" + name_ + "_";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/shm", ec))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(e.path(), ec);
   }
 
   // Points this process's JACK clients at this server.
@@ -91,6 +89,63 @@ class JackServer {
   const std::string& Why() const { return why_; }
 
  private:
+  static std::string FindJackd() {
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t from = 0;
+    for (;;) {
+      size_t colon = dirs.find(':', from);
+      std::string dir = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+      std::string candidate = (dir.empty() ? "." : dir) + "/jackd";
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+      if (colon == std::string::npos) return "";
+      from = colon + 1;
+    }
+  }
+
+  bool Spawn(const std::string& jackd, int periodFrames) {
+    std::string period = std::to_string(periodFrames);
+    const char* argv[] = {"jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy",
+                          "-r", "48000", "-p", period.c_str(), nullptr};
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ < 0) {
+      why_ = "fork failed";
+      return false;
+    }
+    if (pid_ == 0) {  // only async-signal-safe calls until exec
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      int fd = open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) {
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+      }
+      execv(jackd.c_str(), const_cast<char**>(argv));
+      _exit(127);
+    }
+    Use();
+    return true;
+  }
+
+  // Waits up to 10 s until a client gets through; false at once when jackd has ended.
+  bool Answers() {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return false;
+      }
+      jack_status_t status;
+      if (jack_client_t* c = jack_client_open("quavelle-probe", JackNoStartServer, &status)) {
+        jack_client_close(c);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
   std::string Log() const {
     std::ifstream in(log_);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
