@@ -352,16 +352,23 @@ TEST_F(MidiLink, ShortMessagesArriveWithTheirOwnLength) {
 // Regression: closing stopped at its first failure, and a notification that came after the
 // close touched buffers already freed.
 TEST_F(MidiLink, NotificationsOfAClosedPortAreDroppedUntouched) {
-  unsigned before = Received();
-  JackEmulatorSend({Sysex(300), {0xC0, 0x05}});
-  ASSERT_TRUE(WaitUntil([&] { return Received() == before + 2; }));
-  unsigned stale = MidiDriverCountsNow().stale;
-  CloseSynthPort();
-  HeadlessPump();
-  EXPECT_EQ(MidiDriverCountsNow().stale, stale + 2);
-  ASSERT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);
-  HeadlessPump();
-  EXPECT_TRUE(ReadAll().empty());
+  for (bool reopenFirst : {false, true}) {
+    SCOPED_TRACE(reopenFirst ? "delivered after the port opened again" : "delivered while closed");
+    unsigned before = Received();
+    JackEmulatorSend({Sysex(300), {0xC0, 0x05}});
+    ASSERT_TRUE(WaitUntil([&] { return Received() == before + 2; }));
+    unsigned stale = MidiDriverCountsNow().stale;
+    CloseSynthPort();
+    if (reopenFirst) {
+      ASSERT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);
+    }
+    HeadlessPump();
+    EXPECT_EQ(MidiDriverCountsNow().stale, stale + 2);
+    if (!reopenFirst) {
+      ASSERT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);
+    }
+    EXPECT_TRUE(ReadAll().empty());
+  }
   QuerySynthVersions();
   EXPECT_EQ(SynthSoftwareVersion, 2);
 }
