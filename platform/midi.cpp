@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kWatchClientName = "Quavelle watch";
 
 // One client watching a JACK server; the JACK ports opened while it was current belong to it.
 struct Watch {
@@ -42,6 +41,9 @@ std::mutex g_lock;  // guards g_ports and the watches against the JACK notificat
 std::vector<std::unique_ptr<Port>> g_ports;  // index = handle
 Watch* g_watch = nullptr;  // the watch new JACK ports join; null when none or its server stopped
 std::vector<int> g_apis;
+std::string g_clientName = kMidiClientName;
+
+std::string WatchName() { return g_clientName + " watch"; }
 
 const char* ApiName(int api) { return api == kMidiAlsa ? "ALSA" : "JACK"; }
 RtMidi::Api RtApi(int api) { return api == kMidiAlsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK; }
@@ -88,7 +90,7 @@ Watch* TakeWatch() {
   if (!g_watch) {
     auto w = std::make_unique<Watch>();
     jack_status_t status;
-    w->client = jack_client_open(kWatchClientName, JackNoStartServer, &status);
+    w->client = jack_client_open(WatchName().c_str(), JackNoStartServer, &status);
     if (!w->client) return nullptr;
     jack_on_info_shutdown(w->client, OnServerGone, w.get());
     g_watch = w.release();
@@ -108,6 +110,25 @@ void ReleaseWatch(Watch* w) {
   }
   jack_client_close(w->client);
   delete w;
+}
+
+// RtMidi 5's JACK input unregisters its port while the client's process callback may still be
+// using it, which now and then crashes inside libjack on close. Deactivating the client first ends
+// the callbacks. RtMidi keeps the client as the first field of its JACK data, reached through the
+// protected members its classes share.
+static_assert(RTMIDI_VERSION[0] == '5' && RTMIDI_VERSION[1] == '.', "check StopJackInput against this RtMidi");
+struct RtMidiInside : RtMidi {
+  static MidiApi* Api(RtMidi& midi) { return midi.*(&RtMidiInside::rtapi_); }
+};
+struct MidiApiInside : MidiApi {
+  static void* Data(MidiApi& api) { return api.*(&MidiApiInside::apiData_); }
+};
+
+void StopJackInput(RtMidiIn& in) {
+  MidiApi* api = RtMidiInside::Api(in);
+  void* data = api ? MidiApiInside::Data(*api) : nullptr;
+  jack_client_t* client = data ? *static_cast<jack_client_t**>(data) : nullptr;
+  if (client) jack_deactivate(client);
 }
 
 int PortIndex(RtMidi& midi, const std::string& name) {
@@ -149,8 +170,8 @@ int Open(int kind, const std::string& port, MidiSink sink, void* user, std::stri
     std::string e;
     if (api == kMidiJack && !(p->watch = TakeWatch())) e = "The JACK server is not running.";
     try {
-      if (e.empty() && kind == kMidiInput) p->in = std::make_unique<RtMidiIn>(RtApi(api), kMidiClientName);
-      if (e.empty() && kind == kMidiOutput) p->out = std::make_unique<RtMidiOut>(RtApi(api), kMidiClientName);
+      if (e.empty() && kind == kMidiInput) p->in = std::make_unique<RtMidiIn>(RtApi(api), g_clientName);
+      if (e.empty() && kind == kMidiOutput) p->out = std::make_unique<RtMidiOut>(RtApi(api), g_clientName);
       if (e.empty()) e = OpenOn(*p, port);
     } catch (const std::exception& x) {
       e = x.what();
@@ -174,7 +195,7 @@ int Open(int kind, const std::string& port, MidiSink sink, void* user, std::stri
 }
 
 bool ClientIsOwn(const std::string& client) {
-  std::string own = kMidiClientName;
+  const std::string& own = g_clientName;
   if (client == own) return true;
   if (client.size() <= own.size() + 1 || client.compare(0, own.size() + 1, own + "-") != 0) return false;
   return std::all_of(client.begin() + static_cast<long>(own.size()) + 1, client.end(),
@@ -200,7 +221,7 @@ int MidiListPorts(int kind, std::vector<std::string>& names) {
       if (api == kMidiJack) {
         // Asking a JACK client with no server behind it only prints warnings; ask the server first.
         jack_status_t status;
-        jack_client_t* c = jack_client_open(kWatchClientName, JackNoStartServer, &status);
+        jack_client_t* c = jack_client_open(WatchName().c_str(), JackNoStartServer, &status);
         if (!c) continue;
         jack_client_close(c);
       }
@@ -213,10 +234,10 @@ int MidiListPorts(int kind, std::vector<std::string>& names) {
         }
       };
       if (kind == kMidiInput) {
-        RtMidiIn midi(RtApi(api), kMidiClientName);
+        RtMidiIn midi(RtApi(api), g_clientName);
         list(midi);
       } else {
-        RtMidiOut midi(RtApi(api), kMidiClientName);
+        RtMidiOut midi(RtApi(api), g_clientName);
         list(midi);
       }
     } catch (const std::exception&) {
@@ -242,6 +263,7 @@ void MidiClose(int handle) {
     p = std::move(g_ports[handle]);
   }
   // Deleting the RtMidi object stops its thread; only then may the sink's data go.
+  if (p->in && p->api == kMidiJack) StopJackInput(*p->in);
   p->in.reset();
   p->out.reset();
   ReleaseWatch(p->watch);
@@ -277,3 +299,5 @@ int MidiPortApi(int handle) {
 }
 
 void MidiUseApisForTest(const std::vector<int>& apis) { g_apis = apis; }
+
+void MidiUseClientNameForTest(const std::string& name) { g_clientName = name.empty() ? kMidiClientName : name; }

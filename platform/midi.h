@@ -68,3 +68,6 @@ int MidiPortApi(int handle);
 // --- Tests
 // The back ends to try, in order (empty = ALSA, then JACK).
 void MidiUseApisForTest(const std::vector<int>& apis);
+// Another client name ("" = kMidiClientName). JACK names a client's socket after the client alone,
+// so test programs that run at once on servers of their own need names of their own.
+void MidiUseClientNameForTest(const std::string& name);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 
+#include "bench/link/bench_link.h"
 #include "link/engine.h"
 #include "link/port.h"
 #include "link/synth.h"
@@ -20,9 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kByteSeconds = 10.0 / 38400.0;  // start bit, eight data bits, stop bit
 constexpr int kDumpReplyBytes = 5 + kPackedProgramBytes + 1;
 
-const SysexScript kDumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, 0xFF, 0xF0, 0x42, 0x30, 0x36,
-                                    0x40, 0xFF, kPackedProgramBytes, 0, 1, 0xF7, 0xFF};
-
 bool OpenEmulator(const EmulatorFaults& faults) {
   if (StartSynthEmulator() < 0) return false;
   SetSynthEmulatorFaults(faults);
@@ -33,13 +31,6 @@ bool OpenEmulator(const EmulatorFaults& faults) {
 void CloseEmulator() {
   CloseSynthPort();
   StopSynthEmulator();
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return s(u.ru_utime) + s(u.ru_stime);
 }
 
 // (a) Wall time of FetchCurrentProgram against a module that sends at 38400 baud, over the time

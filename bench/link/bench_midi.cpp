@@ -2,11 +2,11 @@
 // (as fast as the server's period allows, and at the pace of a 31250-baud MIDI cable) against the
 // serial path at its 38400-baud wire pace; and the processor time of a silent time-out over JACK.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <memory>
 
+#include "bench/link/bench_link.h"
 #include "link/engine.h"
 #include "link/port.h"
 #include "link/synth.h"
@@ -18,16 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const SysexScript kDumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, 0xFF, 0xF0, 0x42, 0x30, 0x36,
-                                    0x40, 0xFF, kPackedProgramBytes, 0, 1, 0xF7, 0xFF};
-
-double CpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return s(u.ru_utime) + s(u.ru_stime);
-}
 
 // A JACK server with the emulator on it and the transport open to it, for one benchmark.
 struct JackBench {
@@ -96,11 +86,11 @@ void BM_SilentTimeoutCpuOverJack(benchmark::State& state) {
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     unsigned char buffer[kProgramBufferBytes];
-    double c0 = CpuSeconds();
+    double c0 = ProcessCpuSeconds();
     auto start = Clock::now();
     if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kNoReply) state.SkipWithError("got a reply");
     wall += std::chrono::duration<double>(Clock::now() - start).count();
-    cpu += CpuSeconds() - c0;
+    cpu += ProcessCpuSeconds() - c0;
   }
   state.counters["cpu_over_wall"] = cpu / wall;
 }

@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "platform/midi.h"
 #include "platform/system.h"
+#include "tests/link/link_support.h"
 #include "tests/link/pty_peer.h"
 #include "tests/support/jack_environment.h"
 #include "tests/support/msgbox_script.h"
@@ -26,10 +27,6 @@ namespace {
 
 JackServer& Jack = *JackEnvironment::Install();
 
-constexpr const char* kNoData =
-    "Don't receive any data from synthesizer.\nIs synth turned on and properly connected to the right "
-    "COM-port?\nIs global channel set to 1?";
-constexpr const char* kDataError = "Error in received data!";
 constexpr const char* kOverlong = "System Exclusive message longer than 1000 bytes: it was not sent.";
 
 // A System Exclusive message of size bytes in all, its data bytes counting up from seed.
@@ -57,18 +54,11 @@ void WriteBytes(const Bytes& bytes) {
   for (unsigned char b : bytes) SynthWriteByte(b);
 }
 
-ProgramData TestProgram(const char* name) {
-  ProgramData p;
-  std::memset(p.name, ' ', sizeof p.name);
-  std::memcpy(p.name, name, std::strlen(name));
-  for (int i = 0; i < kParamBytes; ++i) p.params[i] = static_cast<std::uint8_t>(i * 53 + 7);
-  return p;
-}
-
-Bytes EditBuffer() {
-  Bytes b(kProgramBytes);
-  EmulatorEditBuffer(b.data());
-  return b;
+// A fetch that brings the module's edit buffer.
+void ExpectFetchBringsTheEditBuffer() {
+  unsigned char buffer[kProgramBufferBytes];
+  ASSERT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
+  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), EditBuffer());
 }
 
 unsigned Received() { return MidiDriverCountsNow().received; }
@@ -85,7 +75,8 @@ class MidiLink : public ::testing::Test {
     unsetenv("QUAVELLE_MIDI_IN");
     unsetenv("QUAVELLE_MIDI_OUT");
     SetMidiPortChoice("", "");
-    ASSERT_EQ(StartJackEmulator(), 0);
+    MidiUseClientNameForTest(UniqueJackName("Quavelle"));
+    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
     SetTickRate(kTicksPerSecond * 5);  // failing cases stay quick
     ASSERT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);
     ASSERT_TRUE(boxes.calls.empty()) << boxes.calls[0].text;
@@ -97,6 +88,7 @@ class MidiLink : public ::testing::Test {
     StopJackEmulator();
     SetTickRate(kTicksPerSecond);
     MidiUseApisForTest({});
+    MidiUseClientNameForTest("");
     SetSynthEmulatorFaults({});
     Jack.Use();
   }
@@ -104,14 +96,14 @@ class MidiLink : public ::testing::Test {
 };
 
 TEST_F(MidiLink, StartUpRulePicksTheModulesPortsAndListsNoneOfTheProgramsOwn) {
-  EXPECT_EQ(MidiDriverPort(kMidiOutput), "05RW-emulator:midi_in");
-  EXPECT_EQ(MidiDriverPort(kMidiInput), "05RW-emulator:midi_out");
+  EXPECT_EQ(MidiDriverPort(kMidiOutput), JackEmulatorInputPort());
+  EXPECT_EQ(MidiDriverPort(kMidiInput), JackEmulatorOutputPort());
   EXPECT_EQ(MidiCallbackLibraryFile(), ProgramDirectory() + "libvxmidi.so");
   for (int kind : {0, 1}) {
     ASSERT_EQ(DeviceListBegin(kind), 1) << kind;
     std::string name;
     EXPECT_EQ(DeviceListNext(name, 100), 0);
-    EXPECT_EQ(name, kind == 0 ? "05RW-emulator:midi_out" : "05RW-emulator:midi_in");
+    EXPECT_EQ(name, kind == 0 ? JackEmulatorOutputPort() : JackEmulatorInputPort());
     EXPECT_EQ(DeviceListNext(name, 100), -1);
   }
   DeviceListBegin(0);
@@ -128,24 +120,20 @@ TEST_F(MidiLink, IdentityQuery) {
 }
 
 TEST_F(MidiLink, FetchSendAndWriteAProgram) {
-  unsigned char buffer[kProgramBufferBytes];
-  ASSERT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
-  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), EditBuffer());
+  ExpectFetchBringsTheEditBuffer();
 
   ProgramData p = TestProgram("Bell");
   SendPatchToSynth("Bell", p.params);
   ASSERT_TRUE(WaitUntil([&] { return EmulatorMode() == kModeEdit; }));
-  const auto* image = reinterpret_cast<const unsigned char*>(&p);
-  EXPECT_EQ(EditBuffer(), Bytes(image, image + kProgramBytes));
+  EXPECT_EQ(EditBuffer(), ImageBytes(p));
 
   ProgramData w = TestProgram("Organ");
   ASSERT_EQ(WritePatchToSynth(0, 7, "Organ", w.params), 0);
   Bytes slot(kProgramBytes);
   EmulatorBankProgram(0, 7, slot.data());
-  const auto* written = reinterpret_cast<const unsigned char*>(&w);
-  EXPECT_EQ(slot, Bytes(written, written + kProgramBytes));
-  ASSERT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
-  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), slot);  // the edit buffer came back unchanged
+  EXPECT_EQ(slot, ImageBytes(w));
+  ExpectFetchBringsTheEditBuffer();
+  EXPECT_EQ(EditBuffer(), slot);  // the edit buffer came back unchanged
   EXPECT_TRUE(boxes.calls.empty());
 }
 
@@ -274,9 +262,7 @@ TEST_F(MidiLink, StrayBytesAndActiveSensingDoNotDisturbAFetch) {
   for (EmulatorFaults f : {EmulatorFaults{.strayByte = true}, EmulatorFaults{.activeSensing = true},
                            EmulatorFaults{.activeSensing = true, .strayByte = true}}) {
     SetSynthEmulatorFaults(f);
-    unsigned char buffer[kProgramBufferBytes];
-    EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
-    EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), EditBuffer());
+    ExpectFetchBringsTheEditBuffer();
   }
   EXPECT_TRUE(boxes.calls.empty());
 }
@@ -285,9 +271,7 @@ TEST_F(MidiLink, StrayBytesAndActiveSensingDoNotDisturbAFetch) {
 // glued to the good reply; the engine repeats the request silently and takes the next reply.
 TEST_F(MidiLink, CutSysexFollowedByAGoodReply) {
   JackEmulatorCutNextReply(100);
-  unsigned char buffer[kProgramBufferBytes];
-  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
-  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), EditBuffer());
+  ExpectFetchBringsTheEditBuffer();
   EXPECT_TRUE(boxes.calls.empty());
 }
 
@@ -310,15 +294,20 @@ TEST_F(MidiLink, AMessageFindingNoFreeBufferIsDroppedAndReportedAsOverrun) {
   ASSERT_TRUE(WaitUntil([&] { return Received() == before + 4; }));
   EXPECT_EQ(ReadAll(), Cat(Cat(five[4], five[3]), Cat(five[2], five[1])));
   EXPECT_EQ(SynthPortError(), 0);
+
+  before = Received();
+  JackEmulatorSend(five);
+  ASSERT_TRUE(WaitUntil([&] { return Received() == before + 5; }));
+  FlushInput();  // input lost before an exchange begins belongs to no exchange
+  EXPECT_EQ(SynthPortError(), 0);
+  EXPECT_TRUE(ReadAll().empty());
 }
 
 TEST_F(MidiLink, ReplyBehindAFloodThatFillsEveryBufferStillArrives) {
   MidiEvents filler;
   for (int i = 0; i < 12; ++i) filler.push_back(Sysex(90, i));
   JackEmulatorPrecedeNextReply(filler);
-  unsigned char buffer[kProgramBufferBytes];
-  EXPECT_EQ(FetchCurrentProgram(buffer, sizeof buffer), kProgramBytes);
-  EXPECT_EQ(Bytes(buffer, buffer + kProgramBytes), EditBuffer());
+  ExpectFetchBringsTheEditBuffer();
   EXPECT_TRUE(boxes.calls.empty());
 }
 
@@ -401,9 +390,9 @@ TEST_F(MidiLink, ChosenPortsAndVariablesDecide) {
   EXPECT_EQ(boxes.calls[0].title, "05R/W Midi interface");
   unsetenv("QUAVELLE_MIDI_OUT");
 
-  setenv("QUAVELLE_MIDI_IN", "emulator:midi", 1);
+  setenv("QUAVELLE_MIDI_IN", ":midi_out", 1);
   EXPECT_EQ(OpenMidiDriver(0, 0), 0);
-  EXPECT_EQ(MidiDriverPort(kMidiInput), "05RW-emulator:midi_out");
+  EXPECT_EQ(MidiDriverPort(kMidiInput), JackEmulatorOutputPort());
   unsetenv("QUAVELLE_MIDI_IN");
 
   SetMidiPortChoice("", "");
@@ -411,7 +400,7 @@ TEST_F(MidiLink, ChosenPortsAndVariablesDecide) {
   EXPECT_EQ(OpenMidiDriver(0, 0), 0);
   EXPECT_EQ(MidiDriverPort(kMidiInput), "");
   EXPECT_EQ(MidiDriverPort(kMidiOutput), "");
-  jack_client_t* c = jack_client_open("lister", JackNoStartServer, nullptr);
+  jack_client_t* c = jack_client_open(UniqueJackName("lister").c_str(), JackNoStartServer, nullptr);
   ASSERT_NE(c, nullptr);
   const char** ports = jack_get_ports(c, "Quavelle", JACK_DEFAULT_MIDI_TYPE, 0);
   std::vector<std::string> names;
@@ -425,7 +414,7 @@ TEST_F(MidiLink, ChosenPortsAndVariablesDecide) {
   EXPECT_EQ(OpenMidiDriver(0, 0), kMidiInputFailed);
   EXPECT_NE(boxes.calls.back().text.find("There is no MIDI port named nowhere:out."), std::string::npos);
   SetMidiPortChoice("", "");
-  ASSERT_EQ(StartJackEmulator(), 0);
+  ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
 }
 
 TEST_F(MidiLink, AlsaUnreachableFailsTheOpenWithItsReason) {
@@ -465,7 +454,8 @@ TEST(MidiServerGone, SendsFailAtOnceAndTheExchangeEndsInItsBox) {
   JackServer own;
   ASSERT_TRUE(own.Start()) << own.Why();
   InitHeadlessPlatform();
-  ASSERT_EQ(StartJackEmulator(), 0);
+  MidiUseClientNameForTest(UniqueJackName("Quavelle"));
+  ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
   SetTickRate(kTicksPerSecond * 5);
   MessageBoxScript boxes;
   ASSERT_EQ(OpenSynthPort(kPortMidiDriver, 0, 0), 0);
@@ -486,6 +476,7 @@ TEST(MidiServerGone, SendsFailAtOnceAndTheExchangeEndsInItsBox) {
   CloseSynthPort();
   StopJackEmulator();
   SetTickRate(kTicksPerSecond);
+  MidiUseClientNameForTest("");
   Jack.Use();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/midi_driver.h"
+#include "platform/midi.h"
 #include "tests/app/shell_fixture.h"
 #include "tests/link/pty_peer.h"
 #include "tests/support/jack_environment.h"
@@ -22,14 +23,16 @@ class MidiShell : public HeadlessShellTest {
     HeadlessShellTest::SetUp();
     SetSynthEmulatorFaults({});
     SetMidiPortChoice("", "");
+    MidiUseClientNameForTest(UniqueJackName("Quavelle"));
     unsetenv("QUAVELLE_MIDI_IN");
     unsetenv("QUAVELLE_MIDI_OUT");
-    ASSERT_EQ(StartJackEmulator(), 0);
+    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
     WriteSettingsFile(kMidiDriverSettings);
   }
   void TearDown() override {
     HeadlessShellTest::TearDown();
     StopJackEmulator();
+    MidiUseClientNameForTest("");
   }
 };
 

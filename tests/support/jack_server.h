@@ -25,6 +25,10 @@
 #include <string>
 #include <thread>
 
+// A JACK client name of this process's own: JACK names a client's socket after the client alone,
+// so two test programs that open clients of one name at once, each on its own server, collide.
+inline std::string UniqueJackName(const char* base) { return std::string(base) + " p" + std::to_string(getpid()); }
+
 class JackServer {
  public:
   JackServer() {
@@ -105,7 +109,9 @@ class JackServer {
 
   bool Spawn(const std::string& jackd, int periodFrames) {
     std::string period = std::to_string(periodFrames);
-    const char* argv[] = {"jackd", "-n", name_.c_str(), "--no-realtime", "-d", "dummy",
+    // A long client time-out: test machines run many programs at once, and a client that misses
+    // the default half second is thrown out of the server.
+    const char* argv[] = {"jackd", "-n", name_.c_str(), "--no-realtime", "-t", "10000", "-d", "dummy",
                           "-r", "48000", "-p", period.c_str(), nullptr};
     pid_t parent = getpid();
     pid_ = fork();
@@ -137,7 +143,7 @@ class JackServer {
         return false;
       }
       jack_status_t status;
-      if (jack_client_t* c = jack_client_open("quavelle-probe", JackNoStartServer, &status)) {
+      if (jack_client_t* c = jack_client_open(UniqueJackName("quavelle-probe").c_str(), JackNoStartServer, &status)) {
         jack_client_close(c);
         return true;
       }

@@ -17,7 +17,7 @@ JackServer& Jack = *JackEnvironment::Install();
 class JackPeer {
  public:
   bool Open() {
-    client_ = jack_client_open("tester", JackNoStartServer, nullptr);
+    client_ = jack_client_open(UniqueJackName("tester").c_str(), JackNoStartServer, nullptr);
     if (!client_) return false;
     out_ = jack_port_register(client_, "out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -78,7 +78,7 @@ class EmulatorJack : public ::testing::Test {
  protected:
   void SetUp() override {
     SetSynthEmulatorFaults({});
-    ASSERT_EQ(StartJackEmulator(), 0);
+    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
     ASSERT_TRUE(peer_.Open());
   }
   void TearDown() override {
@@ -102,8 +102,8 @@ MidiEvents Each(const Bytes& bytes) {
 }
 
 TEST_F(EmulatorJack, PortsCarryTheClientName) {
-  EXPECT_EQ(JackEmulatorInputPort(), "05RW-emulator:midi_in");
-  EXPECT_EQ(JackEmulatorOutputPort(), "05RW-emulator:midi_out");
+  EXPECT_EQ(JackEmulatorInputPort(), UniqueJackName("05RW-emulator") + ":midi_in");
+  EXPECT_EQ(JackEmulatorOutputPort(), UniqueJackName("05RW-emulator") + ":midi_out");
 }
 
 TEST_F(EmulatorJack, AnswersIdentityAndDumpRequestsAsOneEventEach) {

@@ -5,9 +5,12 @@
 
 #include "link/midi_driver.h"
 #include "platform/headless.h"
+#include "platform/midi.h"
+#include "tests/support/jack_server.h"
 
 int main() {
   InitHeadlessPlatform();
+  MidiUseClientNameForTest(UniqueJackName("Quavelle"));
   int r = OpenMidiDriver(0, 0);
   std::printf("%s\n", MidiCallbackLibraryFile().c_str());
   CloseMidiDriver();

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr const char* kClientName = "05RW-emulator";
 constexpr jack_time_t kCableByteUs = 320;  // 10 bits at 31250 baud
 constexpr unsigned char kSysexStart = 0xF0;
 constexpr unsigned char kSysexEnd = 0xF7;
@@ -149,7 +148,7 @@ MidiEvents SplitIntoEvents(const std::vector<unsigned char>& bytes, bool badTail
   return events;
 }
 
-int StartJackEmulator() {
+int StartJackEmulator(const std::string& clientName) {
   if (g_client) return 0;
   ResetSynthEmulator();
   {
@@ -161,7 +160,7 @@ int StartJackEmulator() {
     g_cableFree = 0;
   }
   jack_status_t status;
-  g_client = jack_client_open(kClientName, JackNoStartServer, &status);
+  g_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);
   if (!g_client) return -1;
   g_in = jack_port_register(g_client, "midi_in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   g_out = jack_port_register(g_client, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);

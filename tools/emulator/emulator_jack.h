@@ -15,9 +15,11 @@
 using MidiEvents = std::vector<std::vector<unsigned char>>;
 
 // --- Life cycle
-// Opens the client "05RW-emulator" on the JACK server of $JACK_DEFAULT_SERVER (no server is started)
-// and resets the module; 0, or -1 when no server answers.
-int StartJackEmulator();
+// Opens the client (by default "05RW-emulator") on the JACK server of $JACK_DEFAULT_SERVER (no
+// server is started) and resets the module; 0, or -1 when no server answers. JACK names a client's
+// socket after the client alone: test programs running at once on servers of their own pass names
+// of their own.
+int StartJackEmulator(const std::string& clientName = "05RW-emulator");
 // Closes the client.
 void StopJackEmulator();
 // Full names of its ports: where the program sends to, and where the program listens.
