@@ -68,16 +68,7 @@ void BM_SilentTimeoutCpu(benchmark::State& state) {
   }
   setenv("QUAVELLE_COM1", name, 1);
   OpenSynthPort(1, 0, 0);
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    unsigned char buffer[kProgramBufferBytes];
-    double c0 = ProcessCpuSeconds();
-    auto start = Clock::now();
-    if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kNoReply) state.SkipWithError("got a reply");
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
-    cpu += ProcessCpuSeconds() - c0;
-  }
-  state.counters["cpu_over_wall"] = cpu / wall;
+  MeasureSilentTimeoutCpu(state);
   CloseSynthPort();
   close(master);
 }

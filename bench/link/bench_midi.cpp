@@ -83,16 +83,7 @@ BENCHMARK(BM_DumpRequestSerialWirePace)->Iterations(20)->Unit(benchmark::kMillis
 void BM_SilentTimeoutCpuOverJack(benchmark::State& state) {
   JackBench jack(512, {.silent = true});
   if (!jack.ok) return state.SkipWithError("JACK server or emulator");
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    unsigned char buffer[kProgramBufferBytes];
-    double c0 = ProcessCpuSeconds();
-    auto start = Clock::now();
-    if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kNoReply) state.SkipWithError("got a reply");
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
-    cpu += ProcessCpuSeconds() - c0;
-  }
-  state.counters["cpu_over_wall"] = cpu / wall;
+  MeasureSilentTimeoutCpu(state);
 }
 BENCHMARK(BM_SilentTimeoutCpuOverJack)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
