@@ -11,6 +11,7 @@
 #include "library/patchdlg.h"
 #include "library/synth_hooks.h"
 #include "link/synth.h"
+#include "link/midi_driver.h"
 #include "platform/msgbox.h"
 #include "resources/resources.h"
 
@@ -77,6 +78,13 @@ int DispatchCommand(Window w, int dialog, int id, unsigned code) {
 }  // namespace
 
 int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
+  // A MIDI driver notification belongs to the transport, not to the window it reached: handled
+  // before the shell's state changes, so a reply that arrives while a modal dialog waits in an
+  // exchange leaves that dialog the owner of its later boxes.
+  if (IsMidiNotification(msg)) {
+    HandleMidiNotification(msg, wparam, lparam);
+    return 1;
+  }
   CurrentDialogWindow = w;
   if (CurrentDialog == kDlgMain) MainWindow = w;
   // Which dialog this window is: the main window keeps being the main window while a modal

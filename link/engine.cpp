@@ -189,10 +189,10 @@ bool ReopenAfterLoss() {
   g_lossShown = SynthPortLost();
   g_lossShownHere = true;
   char text[512];
-  int used = std::snprintf(text, sizeof text, kPortLostText, SynthPortDevice(SynthPortInUse()));
+  int used = std::snprintf(text, sizeof text, kPortLostText, SynthPortName());
   for (;;) {
     if (ShowMessageBox(0, text, kLinkTitle, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY) return false;
-    if (ReopenSynthPort() == 0) return true;
+    if (ReopenSynthPort(false) == 0) return true;
     if (used > 0 && used < static_cast<int>(sizeof text))
       std::snprintf(text + used, sizeof text - static_cast<size_t>(used), kReopenFailedText,
                     std::strerror(SynthPortOpenError()));
@@ -268,7 +268,7 @@ void BeginOperation(int kind) {
   g_ended = 0;
   g_lossShownHere = false;
   // A port lost earlier may be back (the adapter plugged in again); no box when it is not.
-  if (SynthPortLost()) ReopenSynthPort();
+  if (SynthPortLost()) ReopenSynthPort(true);
   g_budgetStart = TickClock();
 }
 

@@ -64,6 +64,8 @@ const char* SynthPortDevice(int port) {
 
 int SynthPortOpenError() { return g_openError; }
 
+const char* SynthPortName() { return UsingMidiDriver() ? "MIDI" : SynthPortDevice(g_transport); }
+
 int SynthPortLost() { return g_lost ? g_losses : 0; }
 
 int SynthPortInUse() { return g_transport; }
@@ -97,8 +99,19 @@ int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   return 0;
 }
 
-int ReopenSynthPort() {
+int ReopenSynthPort(bool quiet) {
   bool lost = g_lost;
+  if (UsingMidiDriver()) {
+    // The MIDI driver reports its own failures in boxes, so only the user's Retry reopens it; and
+    // OpenSynthPort keeps going whatever the driver says, so the reopen asks the driver itself.
+    if (quiet) return kPortFailed;
+    CloseMidiDriver();
+    g_lost = false;
+    if (OpenMidiDriver(g_inputDevice, g_outputDevice) == 0) return 0;
+    g_lost = lost;
+    g_openError = ENODEV;
+    return kPortFailed;
+  }
   int r = OpenSynthPort(g_transport, g_inputDevice, g_outputDevice);
   if (r < 0) g_lost = lost;  // still gone: later writes keep failing at once
   return r;
@@ -125,10 +138,7 @@ int FrameSerialByte(int byte, int* counter, unsigned char out[3]) {
 }
 
 int SynthWriteByte(int byte) {
-  if (UsingMidiDriver()) {
-    MidiDriverWriteByte(byte);
-    return 0;
-  }
+  if (UsingMidiDriver()) return MidiDriverWriteByte(byte);
   unsigned char line[3];
   int n = FrameSerialByte(byte & 0xFF, &ByteCounter, line);
   if (g_lost) return kPortFailed;
@@ -166,12 +176,18 @@ void FlushInput() {
 }
 
 int SynthPortError() {
-  if (UsingMidiDriver() || g_serial < 0) return g_testErrors;
+  if (UsingMidiDriver()) return MidiDriverError() | g_testErrors;
+  if (g_serial < 0) return g_testErrors;
   return static_cast<int>(SerialTakeErrors(g_serial)) | g_testErrors;
 }
 
 int SynthWaitInput(int timeoutMs) {
-  if (UsingMidiDriver()) return MidiWaitInput(timeoutMs);
+  if (UsingMidiDriver()) {
+    // The MIDI devices gone (the JACK server ended): a loss like a pulled serial adapter's.
+    int r = MidiWaitInput(timeoutMs);
+    if (r < 0 && !g_lost) g_lost = true, ++g_losses;
+    return r;
+  }
   if (g_inputHead != g_inputTail) return 1;
   if (g_lost) return -1;
   if (g_serial < 0) {

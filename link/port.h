@@ -27,13 +27,16 @@ extern int ByteCounter;
 // Opens port 1 to 4, or the MIDI driver for 5 (always 0 then); 0, or kPortFailed when the port cannot be used.
 int OpenSynthPort(int port, int inputDevice, int outputDevice);
 // Opens the transport of the last OpenSynthPort again, with the same devices; 0, or kPortFailed.
-int ReopenSynthPort();
+// quiet: no box may come of it (the MIDI driver, which reports in boxes, is then left as it is).
+int ReopenSynthPort(bool quiet);
 // Closes whatever OpenSynthPort opened.
 void CloseSynthPort();
 // The transport of the last OpenSynthPort (kPortNone before the first).
 int SynthPortInUse();
 // The device path of COM1 to COM4 (port 1 to 4); "" for any other port.
 const char* SynthPortDevice(int port);
+// What the port in use is called in a box: its device path, or "MIDI" for the MIDI driver.
+const char* SynthPortName();
 // Why the last serial open (OpenSynthPort or ReopenSynthPort) failed: the system's error number, 0 after a success.
 int SynthPortOpenError();
 // 0 while the port works; during a loss, its number (1 for the first loss, 2 for the next, ...).
@@ -46,7 +49,8 @@ int SynthWriteByte(int byte);
 int SynthReadByte();
 // Discards everything received and not yet read, and clears the error word.
 void FlushInput();
-// The serial error word since the last call (2 = hardware overrun alone); 0 on the MIDI driver.
+// The serial error word since the last call (2 = hardware overrun alone); on the MIDI driver, 2
+// when input was dropped for want of a free input buffer.
 int SynthPortError();
 // Waits up to timeoutMs for input: 1 input may be waiting, 0 time-out, -1 the port is lost.
 int SynthWaitInput(int timeoutMs);

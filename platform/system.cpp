@@ -1,6 +1,7 @@
 // Program and settings directories, the single-instance lock, and bounded reads of regular files.
 #include "platform/system.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -179,4 +180,20 @@ int WriteSmallFile(const std::string& path, const std::string& text) {
   if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error) unlink(temp.c_str());
   return error;
+}
+
+void* LoadSharedLibrary(const std::string& path, std::string* error) {
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library && error) {
+    const char* why = dlerror();
+    *error = why ? why : path + ": cannot be loaded";
+  }
+  return library;
+}
+
+void* SharedLibrarySymbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
+
+std::string SharedLibraryFile(const void* address) {
+  Dl_info info{};
+  return dladdr(address, &info) && info.dli_fname ? info.dli_fname : "";
 }

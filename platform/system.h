@@ -44,3 +44,12 @@ std::string FileReasonText(int reason);
 // synced, then renamed over it. A path that is a symbolic link to a regular file is written where
 // it points and stays a link. 0, or the errno value of the step that failed (nothing changed).
 int WriteSmallFile(const std::string& path, const std::string& text);
+
+// --- Shared libraries (loaded for the life of the process)
+// Loads the shared library at path; loading the same file again gives the same library. A handle,
+// or null with the loader's reason in *error.
+void* LoadSharedLibrary(const std::string& path, std::string* error);
+// The address of a library's exported symbol, null when it exports none of that name.
+void* SharedLibrarySymbol(void* library, const char* name);
+// The file of the loaded library that holds address, "" when none does.
+std::string SharedLibraryFile(const void* address);

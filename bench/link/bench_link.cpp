@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/link/bench_link.h"
 #include "link/engine.h"
 #include "link/port.h"
 #include "link/synth.h"
@@ -23,9 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kByteSeconds = 10.0 / 38400.0;  // start bit, eight data bits, stop bit
 constexpr int kDumpReplyBytes = 5 + kPackedProgramBytes + 1;
 
-const SysexScript kDumpRequest[] = {0xF0, 0x42, 0x30, 0x36, 0x10, 0xF7, 0xFF, 0xF0, 0x42, 0x30, 0x36,
-                                    0x40, 0xFF, kPackedProgramBytes, 0, 1, 0xF7, 0xFF};
-
 bool OpenEmulator(const EmulatorFaults& faults) {
   if (StartSynthEmulator() < 0) return false;
   SetSynthEmulatorFaults(faults);
@@ -36,13 +34,6 @@ bool OpenEmulator(const EmulatorFaults& faults) {
 void CloseEmulator() {
   CloseSynthPort();
   StopSynthEmulator();
-}
-
-double ProcessCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-  return s(u.ru_utime) + s(u.ru_stime);
 }
 
 // (a) Wall time of FetchCurrentProgram against a module that sends at 38400 baud, over the time
@@ -80,16 +71,7 @@ void BM_SilentTimeoutCpu(benchmark::State& state) {
   }
   setenv("QUAVELLE_COM1", name, 1);
   OpenSynthPort(1, 0, 0);
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    unsigned char buffer[kProgramBufferBytes];
-    double c0 = ProcessCpuSeconds();
-    auto start = Clock::now();
-    if (RunScriptOnce(kDumpRequest, buffer, sizeof buffer) != kNoReply) state.SkipWithError("got a reply");
-    wall += std::chrono::duration<double>(Clock::now() - start).count();
-    cpu += ProcessCpuSeconds() - c0;
-  }
-  state.counters["cpu_over_wall"] = cpu / wall;
+  MeasureSilentTimeoutCpu(state);
   CloseSynthPort();
   close(master);
 }

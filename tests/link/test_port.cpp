@@ -196,7 +196,7 @@ TEST(Ports, VanishedLineIsReleasedAndLost) {
   EXPECT_EQ(SynthWriteByte(0xF0), kPortFailed);
   EXPECT_EQ(SynthReadByte(), -1);
   EXPECT_EQ(SynthWaitInput(2000), -1);
-  EXPECT_EQ(ReopenSynthPort(), kPortFailed);  // the device is gone
+  EXPECT_EQ(ReopenSynthPort(false), kPortFailed);  // the device is gone
   EXPECT_EQ(SynthPortOpenError(), ENOENT);
   EXPECT_EQ(SynthPortLost(), 1);
   CloseSynthPort();  // closing ends the loss: a closed port writes nowhere
@@ -213,7 +213,7 @@ TEST(Ports, ReopenEndsTheLossAndTheNextOneCountsOn) {
   int loss = SynthPortLost();
   EXPECT_GT(loss, 0);
   PtyPeer second;  // the same COM port now names a working line
-  EXPECT_EQ(ReopenSynthPort(), 0);
+  EXPECT_EQ(ReopenSynthPort(false), 0);
   EXPECT_EQ(SynthPortLost(), 0);
   EXPECT_EQ(SynthPortOpenError(), 0);
   EXPECT_EQ(SynthPortInUse(), 1);

@@ -11,6 +11,7 @@
 
 #include "link/engine.h"
 #include "link/port.h"
+#include "tests/link/link_support.h"
 #include "tests/link/pty_peer.h"
 #include "tests/link/test_clock.h"
 #include "tests/support/msgbox_script.h"
@@ -18,35 +19,11 @@
 
 namespace {
 
-constexpr const char* kNoData =
-    "Don't receive any data from synthesizer.\nIs synth turned on and properly connected to the right "
-    "COM-port?\nIs global channel set to 1?";
-constexpr const char* kDataError = "Error in received data!";
 constexpr const char* kStrayBytes =
     "Bytes keep arriving that are not the synthesizer's reply.\nIs another device connected to this "
     "COM-port, or is MIDI clock being sent on the line?";
 
 Bytes Tail(const Bytes& all, size_t from) { return Bytes(all.begin() + static_cast<long>(from), all.end()); }
-
-// A program whose parameter bytes run through values with and without bit 7.
-ProgramData TestProgram(const char* name) {
-  ProgramData p;
-  std::memset(p.name, ' ', sizeof p.name);
-  std::memcpy(p.name, name, std::strlen(name));
-  for (int i = 0; i < kParamBytes; ++i) p.params[i] = static_cast<std::uint8_t>(i * 53 + 7);
-  return p;
-}
-
-Bytes ImageBytes(const ProgramData& p) {
-  const auto* b = reinterpret_cast<const std::uint8_t*>(&p);
-  return Bytes(b, b + sizeof p);
-}
-
-Bytes EditBuffer() {
-  Bytes b(kProgramBytes);
-  EmulatorEditBuffer(b.data());
-  return b;
-}
 
 // A fetch that fails: one box, answered with Cancel, and no program.
 void ExpectFetchFailsWithBox(const char* name, const char* box) {

@@ -292,3 +292,20 @@ void ClearEmulatorReceived() {
   Module.received.clear();
   Module.rawReceived.clear();
 }
+
+void ResetSynthEmulator() {
+  std::lock_guard<std::mutex> g(Lock);
+  ResetModule();
+  ModuleReady = true;
+}
+
+void EmulatorTakeMidi(const unsigned char* bytes, size_t count, std::vector<unsigned char>& out) {
+  std::lock_guard<std::mutex> g(Lock);
+  EnsureModule();
+  ModuleTakeMidi(bytes, count, Faults, out);
+}
+
+EmulatorFaults SynthEmulatorFaults() {
+  std::lock_guard<std::mutex> g(Lock);
+  return Faults;
+}

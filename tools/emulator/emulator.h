@@ -2,6 +2,7 @@
 // One emulator per process; every function is safe to call while its thread runs.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // Misbehaviours the emulator can show, to exercise the program's error paths.
@@ -31,6 +32,13 @@ void StopSynthEmulator();                    // ends the thread, closes the pty
 // --- Line (a cable pulled and plugged in again; the module's memory is kept)
 int DropSynthEmulatorLine();                 // closes the pty and removes the device path; 0, or -1 when not running
 int RestoreSynthEmulatorLine();              // a new pty behind the same device path; 0, or -1 with errno
+
+// --- Plain MIDI (the JACK mode of tools/emulator/emulator_jack.h)
+void ResetSynthEmulator();                   // factory memory, records empty, nothing half received
+// Takes bytes received over plain MIDI (no serial framing) and appends the replies, shaped by the
+// fault modes, to out.
+void EmulatorTakeMidi(const unsigned char* bytes, size_t count, std::vector<unsigned char>& out);
+EmulatorFaults SynthEmulatorFaults();        // the fault modes in force
 
 // --- State (copies, taken under the emulator's lock)
 int EmulatorMode();                          // last mode received (2 play, 3 edit), 0 before any

@@ -1,5 +1,6 @@
-// quavelle-synth-emulator: serves an emulated 05R/W module on a pseudo-terminal until it is
-// interrupted (or, with --stdin, until its standard input ends). Prints the device to open.
+// quavelle-synth-emulator: serves an emulated 05R/W module on a pseudo-terminal, or with --jack as
+// a JACK MIDI client, until it is interrupted (or, with --stdin, until its standard input ends).
+// Prints the device to open, or the two JACK ports (where to send, where to listen).
 #include <signal.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "tools/emulator/emulator.h"
+#include "tools/emulator/emulator_jack.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ constexpr const char* kUsage =
     "  --stray-byte      send a stray byte (0x55) before every reply\n"
     "  --chatter         send a MIDI clock byte (0xF8) every 10 ms, also when otherwise silent\n"
     "  --silent-after=N  answer the first N program dump requests, then nothing at all\n"
+    "  --jack            serve as the JACK MIDI client 05RW-emulator instead (plain MIDI)\n"
     "  --stdin           also stop when standard input reaches end of file\n"
     "  --help            show this text\n";
 
@@ -83,6 +86,7 @@ void WatchStdin() {
 int main(int argc, char** argv) {
   EmulatorFaults faults;
   bool watchStdin = false;
+  bool jack = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--stdin") == 0)
       watchStdin = true;
+    else if (std::strcmp(argv[i], "--jack") == 0)
+      jack = true;
     else if (!ApplyOption(argv[i], faults)) {
       std::fprintf(stderr, "quavelle-synth-emulator: unknown option %s\n%s", argv[i], kUsage);
       return 2;
@@ -105,16 +111,24 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
   SetSynthEmulatorFaults(faults);
-  if (StartSynthEmulator() < 0) {
+  if (jack) {
+    if (StartJackEmulator() < 0) {
+      std::fprintf(stderr, "quavelle-synth-emulator: no JACK server answers\n");
+      return 1;
+    }
+    std::printf("%s\n%s\n", JackEmulatorInputPort().c_str(), JackEmulatorOutputPort().c_str());
+  } else if (StartSynthEmulator() < 0) {
     std::fprintf(stderr, "quavelle-synth-emulator: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
     return 1;
+  } else {
+    std::printf("%s\n", SynthEmulatorDevice());
   }
-  std::printf("%s\n", SynthEmulatorDevice());
   std::fflush(stdout);
   if (watchStdin) std::thread(WatchStdin).detach();
 
   int sig = 0;
   sigwait(&stop, &sig);
+  StopJackEmulator();
   StopSynthEmulator();
   return 0;
 }

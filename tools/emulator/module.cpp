@@ -219,6 +219,14 @@ void ModuleTakeLine(const unsigned char* bytes, size_t count, const EmulatorFaul
   }
 }
 
+void ModuleTakeMidi(const unsigned char* bytes, size_t count, const EmulatorFaults& faults,
+                    std::vector<unsigned char>& out) {
+  for (size_t i = 0; i < count; ++i) {
+    Module.rawReceived.push_back(bytes[i]);
+    TakeMidiByte(bytes[i], faults, out);
+  }
+}
+
 // Groups of seven bytes, each behind a byte that holds their top bits (bit j for byte j).
 void PackProgram(const unsigned char in[kProgramSize], unsigned char out[kPackedSize]) {
   int o = 0;

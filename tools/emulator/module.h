@@ -48,6 +48,10 @@ void FactoryProgram(int bank, int number, unsigned char out[kProgramSize]);  // 
 void ModuleTakeLine(const unsigned char* bytes, size_t count, const EmulatorFaults& faults,
                     std::vector<unsigned char>& out);
 
+// Takes bytes from a plain MIDI link (no serial framing): each is both line byte and MIDI byte.
+void ModuleTakeMidi(const unsigned char* bytes, size_t count, const EmulatorFaults& faults,
+                    std::vector<unsigned char>& out);
+
 // --- Parameter changes
 // Stores a received parameter change into a program's bits as the editor stored the value it
 // sent; 1 when stored, 0 when the number has no clear stored form (the program stays as it is).
