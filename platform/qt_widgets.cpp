@@ -84,9 +84,35 @@ class RowsModel : public QAbstractListModel {
   bool synced_ = false;
 };
 
-// A list view over a control's rows.
+// A list view over a control's rows. With no row chosen, the first arrow (or Home, End, Page)
+// key chooses the row the cursor is on, as list boxes on the old desktop do; Qt would move on from
+// a current row nobody chose, so a one-row list could never be chosen from the keyboard.
+class QtList : public QListView {
+ public:
+  using QListView::QListView;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    switch (e->key()) {
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
+      case Qt::Key_PageUp: case Qt::Key_PageDown:
+        if (e->modifiers() == Qt::NoModifier && model()->rowCount() > 0 &&
+            selectionModel()->selectedIndexes().isEmpty()) {
+          QModelIndex at = currentIndex().isValid() ? currentIndex() : model()->index(0, 0);
+          selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+          scrollTo(at);
+          return;
+        }
+        break;
+      default:
+        break;
+    }
+    QListView::keyPressEvent(e);
+  }
+};
+
 QListView* MakeList(Window ctl, QWidget* parent) {
-  auto* l = new QListView(parent);
+  auto* l = new QtList(parent);
   l->setModel(new RowsModel(ctl, l));
   l->setEditTriggers(QAbstractItemView::NoEditTriggers);
   l->setUniformItemSizes(true);

@@ -43,6 +43,30 @@ TEST_F(QtInput, EnterPressesTheDefaultButtonTheProgramChoseAndAClickStaysItsOwn)
   DestroyWindow(w);
 }
 
+// Regression: the first arrow key in a list with no row chosen moved on from a current row nobody
+// had chosen, so a one-row list could not be chosen from the keyboard at all.
+TEST_F(QtInput, TheFirstArrowKeyInAListChoosesTheRowTheCursorIsOn) {
+  struct Case {
+    const char* name;
+    int rows;
+    Qt::Key key;
+    int chosen;
+  } cases[] = {{"one row, Down", 1, Qt::Key_Down, 0}, {"three rows, Down", 3, Qt::Key_Down, 0},
+               {"three rows, End", 3, Qt::Key_End, 0}, {"then Down moves on", 3, Qt::Key_Down, 1}};
+  for (const Case& c : cases) {
+    Window w = ShowActive(kDialog, LogProc);
+    for (int i = 0; i < c.rows; ++i) ListAddString(w, 103, "row " + std::to_string(i));
+    SetFocusControl(w, 103);
+    QWidget* list = QtClientWidget(GetControl(w, 103));
+    if (std::string(c.name) == "then Down moves on") QTest::keyClick(list, Qt::Key_Down);
+    g_log.clear();
+    QTest::keyClick(list, c.key);
+    EXPECT_EQ(ListGetSelection(w, 103), c.chosen) << c.name;
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"103:" + std::to_string(LBN_SELCHANGE)})) << c.name;
+    DestroyWindow(w);
+  }
+}
+
 struct QtWayOut {
   const char* name;
   std::function<void(Window)> act;
