@@ -85,7 +85,14 @@ void Tab(Window dialog, const std::vector<Window>& kids, int at, bool forward) {
     i = (i + (forward ? 1 : n - 1)) % n;
     if (i >= skipFirst && i < skipLast) continue;
     const UiNode& c = Node(kids[i]);
-    if (TakesFocus(c) && (c.style & kTabStop)) return FocusOn(dialog, EnterAt(kids, i));
+    if (TakesFocus(c) && (c.style & kTabStop)) {
+      Window to = EnterAt(kids, i);
+      FocusOn(dialog, to);
+      // As on the old desktop, a field reached by Tab has its whole text selected, so typing replaces it.
+      const UiNode* n = UiFind(to);
+      if (n && (n->kind == ControlKind::Edit || UiHasEditField(n->kind)) && g_uiBackend.selectAll) g_uiBackend.selectAll(to);
+      return;
+    }
   }
 }
 

@@ -67,6 +67,19 @@ TEST_F(QtInput, TheFirstArrowKeyInAListChoosesTheRowTheCursorIsOn) {
   }
 }
 
+// Regression: a field reached by Tab kept its cursor where it was, so typing was added to the old
+// text (a 10-character name took one more letter) instead of replacing it.
+TEST_F(QtInput, AFieldReachedByTabHasItsTextSelectedSoTypingReplacesIt) {
+  Window w = ShowActive(kDialog, LogProc);
+  SetControlText(w, 101, "Brass A12");
+  SetFocusControl(w, IDCANCEL);
+  QTest::keyClick(QtClientWidget(GetControl(w, IDCANCEL)), Qt::Key_Tab);  // wraps to the field
+  ASSERT_EQ(GetFocusControl(w), 101);
+  QTest::keyClicks(QtClientWidget(GetControl(w, 101)), "Horn");
+  EXPECT_EQ(GetControlText(w, 101), "Horn");
+  DestroyWindow(w);
+}
+
 struct QtWayOut {
   const char* name;
   std::function<void(Window)> act;
