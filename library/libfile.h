@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,25 @@ int LastLoadReason();
 // reason (LastLoadReason) on a second line when there is one.
 std::string LoadErrorText(int line, int reason);
 
+// --- Checking a file: what the reader meets, record by record (the command-line tool's verify
+// and merge). The library is loaded as always; the observer only watches.
+
+// Fields of a record whose text went beyond the field's length (their rest was not read).
+enum : unsigned { kCutName = 1, kCutGroup = 2, kCutComment = 4 };
+
+struct LibraryRecord {
+  int line = 0;           // of the record's keyword
+  bool program = false;   // a program record; else a group record
+  std::string group;      // as the library stores it
+  std::string name;       // the program's name as the library stores it; empty for a group record
+  bool checksumOk = true;
+  unsigned cut = 0;       // kCut... bits
+};
+
+// Hands every record that the following loads read to observer, before the record is stored;
+// an empty observer ends it.
+void SetLibraryRecordObserver(std::function<void(const LibraryRecord&)> observer);
+
 // --- The system calls of the writer and the reader, in one table: tests replace entries to fail,
 // interrupt or stop any single step.
 
@@ -87,3 +107,8 @@ struct LibraryFileCalls {
 
 extern const LibraryFileCalls kSystemFileCalls;  // the system's own
 extern LibraryFileCalls LibraryCalls;            // the ones in use: kSystemFileCalls unless a test set others
+
+// The reader reads every record that lies whole in its buffer in one sweep, and the others
+// character by character; both give the same library, lines and warnings. Tests turn the sweep
+// off to compare the two.
+extern bool LibraryReadSweep;

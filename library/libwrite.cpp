@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "library/libfile.h"
@@ -98,31 +100,51 @@ void Flush(Writer& w) {
   w.pending.clear();
 }
 
+// Appends text and a line end; flushes once a record has filled the pending bytes.
 void Line(Writer& w, std::string_view text) {
   w.pending.append(text).append("\r\n");
+}
+
+void FlushWhenFull(Writer& w) {
   if (w.fd >= 0 && w.pending.size() >= kFlushSize) Flush(w);
 }
 
-// The checksum and the parameter bytes as hexadecimal lines of 78, 78, 78 and 76 digits.
+// The two digits of every byte value, upper case.
+constexpr std::array<std::array<char, 2>, 256> BuildHexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return pairs;
+}
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = BuildHexPairs();
+
+// The hex block as written: a line end after every 78 digits and after the last digit, then the
+// empty line that ends the record. The checksum and bytes 0-37 fill the first line, bytes 38-76
+// and 77-115 the next two, bytes 116-153 the last (76 digits).
+constexpr int kHexLineDigits = 78;
+constexpr int kHexBlockLength = 2 * (1 + kParamBytes) + 4 * 2 + 2;
+static_assert((2 * (1 + kParamBytes) + kHexLineDigits - 1) / kHexLineDigits == 4);
+
 void HexBlock(Writer& w, const ProgramParams& params) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::uint8_t sum = 0;
   for (std::uint8_t b : params) sum ^= b;
-  std::string& out = w.pending;
-  out += kDigits[sum >> 4];
-  out += kDigits[sum & 15];
-  int column = 0;
+  char text[kHexBlockLength];
+  char* p = text;
+  std::memcpy(p, kHexPairs[sum].data(), 2);
+  p += 2;
+  int column = 2;
   for (std::uint8_t b : params) {
-    column += 2;
-    if (column == 78) {
-      out += "\r\n";
+    if (column == kHexLineDigits) {
+      std::memcpy(p, "\r\n", 2);
+      p += 2;
       column = 0;
     }
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+    std::memcpy(p, kHexPairs[b].data(), 2);
+    p += 2;
+    column += 2;
   }
-  out += "\r\n";
-  Line(w, "");
+  std::memcpy(p, "\r\n\r\n", 4);
+  w.pending.append(text, sizeof text);
 }
 
 void WriteLibrary(Writer& w) {
@@ -132,14 +154,15 @@ void WriteLibrary(Writer& w) {
   Line(w, "## BEGIN ##");
   for (const LibraryGroup& group : Library.groups) {
     for (const LibraryEntry& entry : group.entries) {
-      Line(w, ".Prg :" + entry.name);
-      Line(w, ":" + group.name);
-      Line(w, ":" + entry.comment);
+      w.pending.append(".Prg :").append(entry.name).append("\r\n:");
+      w.pending.append(group.name).append("\r\n:");
+      Line(w, entry.comment);
       HexBlock(w, entry.params);
+      FlushWhenFull(w);
     }
     if (group.entries.empty()) {
-      Line(w, ".PGrp :" + group.name);
-      Line(w, "");
+      w.pending.append(".PGrp :").append(group.name).append("\r\n\r\n");
+      FlushWhenFull(w);
     }
   }
   Line(w, ".End");
