@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/model.h"
 #include "platform/msgbox.h"
 
 // --- Writing
@@ -61,6 +62,21 @@ int LoadLibraryText(Window owner, std::string_view text);
 // kFileTooLarge (platform/system.h).
 int LastLoadReason();
 
+// What in the text stopped the last load short of "End" (LastLoadStop).
+enum : int {
+  kStopNone = 0,     // it reached "End", or could not open the file
+  kStopNoMarker,     // no "## BEGIN ##" marker
+  kStopNoFullStop,   // a record does not begin with "."
+  kStopBadKeyword,   // a record's keyword is none of "Prg", "PGrp" and "End"
+  kStopNoColon,      // a field does not begin with ":"
+  kStopBadDigit,     // a character of the hex block is no hexadecimal digit
+  kStopFileEnded,    // the file, or what could be read of it (LastLoadReason), ends before "End"
+  kStopNoMemory,     // a group could not be made
+};
+int LastLoadStop();
+// A stop in words, for a report of the file's faults ("" for kStopNone).
+std::string LoadStopText(int stop);
+
 // The box of a load that stopped at line: "Error in line %d of file. Load aborted.", and the
 // reason (LastLoadReason) on a second line when there is one.
 std::string LoadErrorText(int line, int reason);
@@ -76,6 +92,8 @@ struct LibraryRecord {
   bool program = false;   // a program record; else a group record
   std::string group;      // as the library stores it
   std::string name;       // the program's name as the library stores it; empty for a group record
+  std::string comment;    // a program's comment as the library stores it
+  ProgramParams params{}; // a program's parameter bytes
   bool checksumOk = true;
   unsigned cut = 0;       // kCut... bits
 };

@@ -39,6 +39,7 @@ constexpr std::size_t kKeywordLength = 10;
 constexpr int kHexBlockBytes = 1 + kParamBytes;  // the checksum, then the parameter bytes
 
 int g_lastLoadReason = 0;
+int g_lastLoadStop = kStopNone;
 std::function<void(const LibraryRecord&)> g_observer;
 
 struct Reader {
@@ -50,8 +51,16 @@ struct Reader {
   std::size_t total = 0;  // bytes taken from the file so far
   int reason = 0;         // why the file ended early: an errno value or kFileTooLarge
   int line = 1;           // the line being read, counted from 1
+  int stop = kStopNone;   // what in the text stopped the load
   Window owner = 0;       // of the checksum warnings
 };
+
+// Notes what stopped the load: the end of the source when the character read, c, is -1 (none),
+// else the fault named.
+bool Stop(Reader& r, int c, int fault) {
+  r.stop = c < 0 ? kStopFileEnded : fault;
+  return false;
+}
 
 // --- What both ways share
 
@@ -81,14 +90,16 @@ unsigned CutBits(bool name, bool group, bool comment) {
   return (name ? unsigned{kCutName} : 0u) | (group ? unsigned{kCutGroup} : 0u) | (comment ? unsigned{kCutComment} : 0u);
 }
 
-void Observe(int line, bool program, std::string_view group, std::string_view name, bool checksumOk,
-             unsigned cut) {
+void Observe(int line, bool program, std::string_view group, std::string_view name, std::string_view comment,
+             const std::uint8_t* params, bool checksumOk, unsigned cut) {
   if (!g_observer) return;
   LibraryRecord record;
   record.line = line;
   record.program = program;
   record.group = StoredText(TextKind::GroupName, group);
   if (program) record.name = StoredText(TextKind::ProgramName, name);
+  if (program) record.comment = StoredText(TextKind::Comment, comment);
+  if (params) std::memcpy(record.params.data(), params, kParamBytes);
   record.checksumOk = checksumOk;
   record.cut = cut;
   g_observer(record);
@@ -117,7 +128,7 @@ void TakeProgram(Reader& r, int line, std::string_view name, std::string_view gr
     ShowMessageBox(r.owner, "Checksum error in Program '" + std::string(name) + "' (in group '" +
                        std::string(group) + "').\nThis sound might not be loaded correctly.",
                    std::string(kProgramTitle) + " - Loading file", MB_OK | MB_ICONEXCLAMATION);
-  Observe(line, true, group, name, sumOk, cut);
+  Observe(line, true, group, name, comment, block + 1, sumOk, cut);
   StoreProgram(group, name, block + 1, comment);  // out of memory: the program is skipped
 }
 
@@ -193,7 +204,7 @@ bool FindMarker(Reader& r) {
   std::size_t matched = 0;
   while (matched < sizeof kMarker - 1) {
     int c = Get(r);
-    if (c < 0) return false;
+    if (c < 0) return Stop(r, 0, kStopNoMarker);  // the whole file was searched
     matched = c == kMarker[matched] ? matched + 1 : 0;
   }
   return true;
@@ -202,7 +213,8 @@ bool FindMarker(Reader& r) {
 // A keyword after its full stop: up to 10 characters, ended by a blank, a line end or the end;
 // *line is the line of its full stop.
 bool ReadKeyword(Reader& r, std::string& keyword, int* line) {
-  if (SkipWhitespace(r) != '.') return false;
+  int first = SkipWhitespace(r);
+  if (first != '.') return Stop(r, first, kStopNoFullStop);
   *line = r.line;
   keyword.clear();
   while (keyword.size() < kKeywordLength) {
@@ -217,11 +229,12 @@ bool ReadKeyword(Reader& r, std::string& keyword, int* line) {
 // *cut tells that text beyond the length was skipped.
 bool ReadField(Reader& r, std::size_t length, std::string& text, bool* cut) {
   *cut = false;
-  if (SkipWhitespace(r) != ':') return false;
+  int first = SkipWhitespace(r);
+  if (first != ':') return Stop(r, first, kStopNoColon);
   text.clear();
   for (;;) {
     int c = Get(r);
-    if (c < 0) return false;
+    if (c < 0) return Stop(r, c, kStopFileEnded);
     if (c == '\n') break;
     text.push_back(static_cast<char>(c));
     if (text.size() == length) {
@@ -229,7 +242,7 @@ bool ReadField(Reader& r, std::size_t length, std::string& text, bool* cut) {
         c = Get(r);
         if (c > ' ') *cut = true;
       } while (c >= 0 && c != '\n');
-      if (c < 0) return false;
+      if (c < 0) return Stop(r, c, kStopFileEnded);
       break;
     }
   }
@@ -238,7 +251,12 @@ bool ReadField(Reader& r, std::size_t length, std::string& text, bool* cut) {
 }
 
 // One hexadecimal digit after optional whitespace, or -1.
-int HexDigit(Reader& r) { return HexValue(SkipWhitespace(r)); }
+int HexDigit(Reader& r) {
+  int c = SkipWhitespace(r);
+  int digit = HexValue(c);
+  if (digit < 0) Stop(r, c, kStopBadDigit);
+  return digit;
+}
 
 // A program record after its keyword on line; false on a bad field or digit.
 bool ReadProgram(Reader& r, int line) {
@@ -409,9 +427,15 @@ int ReadLibrary(Reader& r) {
     if (keyword == "PGrp") {
       bool cut;
       if (!ReadField(r, kGroupNameLength, group, &cut)) return r.line;
-      Observe(line, false, group, "", true, CutBits(false, cut, false));
-      if (EnsureGroup(group) < 0) return r.line;
-    } else if (keyword != "Prg" || !ReadProgram(r, line)) {
+      Observe(line, false, group, "", "", nullptr, true, CutBits(false, cut, false));
+      if (EnsureGroup(group) < 0) {
+        Stop(r, 0, kStopNoMemory);
+        return r.line;
+      }
+    } else if (keyword != "Prg") {
+      Stop(r, 0, kStopBadKeyword);
+      return r.line;
+    } else if (!ReadProgram(r, line)) {
       return r.line;
     }
   }
@@ -423,6 +447,7 @@ int LoadLibraryFile(Window owner, const std::string& path) {
   Reader r;
   r.owner = owner;
   g_lastLoadReason = 0;
+  g_lastLoadStop = kStopNone;
   r.fd = OpenRegularFile(path, &g_lastLoadReason);
   if (r.fd < 0) return r.line;
   r.more = true;
@@ -430,6 +455,7 @@ int LoadLibraryFile(Window owner, const std::string& path) {
   int result = ReadLibrary(r);
   close(r.fd);
   if (result != 0) g_lastLoadReason = r.reason;
+  g_lastLoadStop = result != 0 ? r.stop : kStopNone;
   return result;
 }
 
@@ -439,10 +465,27 @@ int LoadLibraryText(Window owner, std::string_view text) {
   r.pos = reinterpret_cast<const unsigned char*>(text.data());
   r.end = r.pos + text.size();
   g_lastLoadReason = 0;
-  return ReadLibrary(r);
+  int result = ReadLibrary(r);
+  g_lastLoadStop = result != 0 ? r.stop : kStopNone;
+  return result;
 }
 
 int LastLoadReason() { return g_lastLoadReason; }
+
+int LastLoadStop() { return g_lastLoadStop; }
+
+std::string LoadStopText(int stop) {
+  switch (stop) {
+    case kStopNoMarker: return "no \"## BEGIN ##\" marker";
+    case kStopNoFullStop: return "a record must begin with \".\"";
+    case kStopBadKeyword: return "a record of a kind the reader does not know (not \".Prg\", \".PGrp\" or \".End\")";
+    case kStopNoColon: return "a field must begin with \":\"";
+    case kStopBadDigit: return "a character that is no hexadecimal digit among the parameter bytes";
+    case kStopFileEnded: return "the file ends before its \".End\" record";
+    case kStopNoMemory: return "out of memory";
+    default: return "";
+  }
+}
 
 std::string LoadErrorText(int line, int reason) {
   std::string text = "Error in line " + std::to_string(line) + " of file. Load aborted.";

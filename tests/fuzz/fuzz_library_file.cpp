@@ -9,21 +9,11 @@
 #include "library/libfile.h"
 #include "library/model.h"
 #include "platform/msgbox.h"
+#include "tests/library/snapshot.h"
 
 namespace {
 
 std::string g_boxes;
-
-// Every group with its programs, all fields and all bytes.
-std::string Snapshot() {
-  std::string out;
-  for (const LibraryGroup& g : Library.groups) {
-    out += "<" + g.name + ">";
-    for (const LibraryEntry& e : g.entries)
-      out += "[" + e.name + "|" + e.comment + "|" + std::string(e.params.begin(), e.params.end()) + "]";
-  }
-  return out;
-}
 
 std::string Load(std::string_view text, bool sweep) {
   ClearLibrary();
@@ -32,7 +22,7 @@ std::string Load(std::string_view text, bool sweep) {
   int line = LoadLibraryText(0, text);
   LibraryReadSweep = true;
   if (line < 0) __builtin_trap();  // the reader reports 0 or a line number, never less
-  std::string outcome = std::to_string(line) + g_boxes + Snapshot();
+  std::string outcome = std::to_string(line) + g_boxes + LibrarySnapshot();
   ClearLibrary();
   return outcome;
 }

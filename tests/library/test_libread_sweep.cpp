@@ -12,6 +12,7 @@
 #include "library/libfile.h"
 #include "library/model.h"
 #include "tests/library/files.h"
+#include "tests/library/snapshot.h"
 #include "tests/support/msgbox_script.h"
 
 namespace {
@@ -30,16 +31,6 @@ void PrintTo(const Outcome& o, std::ostream* os) {
       << o.library.substr(0, 200);
 }
 
-std::string LibraryText() {
-  std::string out;
-  for (const LibraryGroup& g : Library.groups) {
-    out += "<" + g.name + ">";
-    for (const LibraryEntry& e : g.entries)
-      out += "[" + e.name + "|" + e.comment + "|" + std::string(e.params.begin(), e.params.end()) + "]";
-  }
-  return out;
-}
-
 template <typename Load>
 Outcome RunLoad(bool sweep, Load load) {
   ClearLibrary();
@@ -53,7 +44,7 @@ Outcome RunLoad(bool sweep, Load load) {
   o.result = load();
   LibraryReadSweep = true;
   SetLibraryRecordObserver(nullptr);
-  o.library = LibraryText();
+  o.library = LibrarySnapshot();
   for (const MessageBoxCall& c : boxes.calls) o.boxes.push_back(c.text);
   ClearLibrary();
   return o;
@@ -138,6 +129,36 @@ TEST(ReaderChecksum, EveryParameterByteCounts) {
       EXPECT_EQ(o.boxes.size(), sum == 0 ? 1u : 0u) << "byte " << at;
     }
   }
+}
+
+TEST(ReaderStop, NamesWhatStoppedTheLoad) {
+  const std::string begin = "h\n## BEGIN ##\n";
+  const std::string hex(310, '0');
+  struct Case {
+    std::string text;
+    int line, stop;
+  } cases[] = {
+      {begin + ".Prg :A\n:G\n:\n" + hex + "\n.End", 0, kStopNone},
+      {"no marker\n", 2, kStopNoMarker},
+      {begin + "Prg :A\n", 3, kStopNoFullStop},
+      {begin + ".Prog :A\n", 3, kStopBadKeyword},
+      {begin + ".Prg A\n", 3, kStopNoColon},
+      {begin + ".Prg :A\n:G\n:\n" + hex.substr(0, 100) + "x", 6, kStopBadDigit},
+      {begin + ".Prg :A\n:G\n:\n" + hex.substr(0, 100), 6, kStopFileEnded},
+      {begin + ".Prg :A\n:G", 4, kStopFileEnded},
+      {begin, 3, kStopFileEnded},
+  };
+  for (const Case& c : cases) {
+    for (bool sweep : {true, false}) {
+      LibraryReadSweep = sweep;
+      EXPECT_EQ(LoadLibraryText(0, c.text), c.line) << c.text;
+      EXPECT_EQ(LastLoadStop(), c.stop) << c.text;
+      LibraryReadSweep = true;
+      ClearLibrary();
+    }
+  }
+  EXPECT_EQ(LoadStopText(kStopBadDigit), "a character that is no hexadecimal digit among the parameter bytes");
+  EXPECT_EQ(LoadStopText(kStopNone), "");
 }
 
 // Reads of random lengths, so that records cross the buffer's end anywhere.
