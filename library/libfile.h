@@ -16,12 +16,16 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "library/model.h"
 #include "platform/msgbox.h"
+
+// The checksum of a program's kParamBytes parameter bytes: their exclusive-or.
+std::uint8_t ParamsChecksum(const std::uint8_t* params);
 
 // --- Writing
 

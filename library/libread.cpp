@@ -105,25 +105,10 @@ void Observe(int line, bool program, std::string_view group, std::string_view na
   g_observer(record);
 }
 
-// The exclusive-or of the parameter bytes, eight at a time.
-std::uint8_t Checksum(const std::uint8_t* params) {
-  std::uint64_t wide = 0;
-  int i = 0;
-  for (; i + 8 <= kParamBytes; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, params + i, 8);
-    wide ^= word;
-  }
-  std::uint8_t sum = 0;
-  for (int shift = 0; shift < 64; shift += 8) sum ^= static_cast<std::uint8_t>(wide >> shift);
-  for (; i < kParamBytes; ++i) sum ^= params[i];
-  return sum;
-}
-
 // A program record read whole: the checksum warning, then into the library.
 void TakeProgram(Reader& r, int line, std::string_view name, std::string_view group, std::string_view comment,
                  const std::uint8_t (&block)[kHexBlockBytes], unsigned cut) {
-  bool sumOk = Checksum(block + 1) == block[0];
+  bool sumOk = ParamsChecksum(block + 1) == block[0];
   if (!sumOk)
     ShowMessageBox(r.owner, "Checksum error in Program '" + std::string(name) + "' (in group '" +
                        std::string(group) + "').\nThis sound might not be loaded correctly.",

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -24,6 +25,10 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "library/libfile.h"
 #include "library/model.h"
@@ -41,6 +46,21 @@ constexpr LibraryFileCalls kSystemCallsInit = {
 };
 
 }  // namespace
+
+// Eight bytes at a time: the exclusive-or of the words, folded to one byte, and the bytes left over.
+std::uint8_t ParamsChecksum(const std::uint8_t* params) {
+  std::uint64_t wide = 0;
+  int i = 0;
+  for (; i + 8 <= kParamBytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, params + i, 8);
+    wide ^= word;
+  }
+  std::uint8_t sum = 0;
+  for (int shift = 0; shift < 64; shift += 8) sum ^= static_cast<std::uint8_t>(wide >> shift);
+  for (; i < kParamBytes; ++i) sum ^= params[i];
+  return sum;
+}
 
 const LibraryFileCalls kSystemFileCalls = kSystemCallsInit;
 LibraryFileCalls LibraryCalls = kSystemCallsInit;
@@ -118,33 +138,50 @@ constexpr std::array<std::array<char, 2>, 256> BuildHexPairs() {
 }
 constexpr std::array<std::array<char, 2>, 256> kHexPairs = BuildHexPairs();
 
-// The hex block as written: a line end after every 78 digits and after the last digit, then the
-// empty line that ends the record. The checksum and bytes 0-37 fill the first line, bytes 38-76
-// and 77-115 the next two, bytes 116-153 the last (76 digits).
+// The parameter bytes as 308 digits, sixteen bytes at a time where the processor can.
+void HexDigits(const ProgramParams& params, char* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i low4 = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+  for (; i + 16 <= kParamBytes; i += 16, out += 32) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(params.data() + i));
+    __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), low4), low = _mm_and_si128(bytes, low4);
+    // '0' + n, and 7 more for A to F.
+    auto digits = [&](__m128i n) {
+      __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(n, nine), _mm_set1_epi8(7));
+      return _mm_add_epi8(_mm_add_epi8(n, _mm_set1_epi8('0')), letters);
+    };
+    __m128i h = digits(high), l = digits(low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(h, l));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(h, l));
+  }
+#endif
+  for (; i < kParamBytes; ++i, out += 2) std::memcpy(out, kHexPairs[params[i]].data(), 2);
+}
+
+// The hex block as written: the checksum and bytes 0-37 on the first line (78 digits), bytes
+// 38-76 and 77-115 on the next two, bytes 116-153 on the last (76 digits), each line ended, then
+// the empty line that ends the record.
 constexpr int kHexLineDigits = 78;
-constexpr int kHexBlockLength = 2 * (1 + kParamBytes) + 4 * 2 + 2;
-static_assert((2 * (1 + kParamBytes) + kHexLineDigits - 1) / kHexLineDigits == 4);
+constexpr int kParamDigits = 2 * kParamBytes;
+constexpr int kHexBlockLength = 2 + kParamDigits + 4 * 2 + 2;
+static_assert((2 + kParamDigits + kHexLineDigits - 1) / kHexLineDigits == 4);
 
 void HexBlock(Writer& w, const ProgramParams& params) {
-  std::uint8_t sum = 0;
-  for (std::uint8_t b : params) sum ^= b;
-  char text[kHexBlockLength];
-  char* p = text;
-  std::memcpy(p, kHexPairs[sum].data(), 2);
+  char digits[kParamDigits];
+  HexDigits(params, digits);
+  std::size_t at = w.pending.size();
+  w.pending.resize(at + kHexBlockLength);
+  char* p = w.pending.data() + at;
+  std::memcpy(p, kHexPairs[ParamsChecksum(params.data())].data(), 2);
   p += 2;
-  int column = 2;
-  for (std::uint8_t b : params) {
-    if (column == kHexLineDigits) {
-      std::memcpy(p, "\r\n", 2);
-      p += 2;
-      column = 0;
-    }
-    std::memcpy(p, kHexPairs[b].data(), 2);
-    p += 2;
-    column += 2;
+  for (int from = 0, line = kHexLineDigits - 2; from < kParamDigits; from += line, line = kHexLineDigits) {
+    int n = std::min(line, kParamDigits - from);
+    std::memcpy(p, digits + from, static_cast<std::size_t>(n));
+    std::memcpy(p + n, "\r\n", 2);
+    p += n + 2;
   }
-  std::memcpy(p, "\r\n\r\n", 4);
-  w.pending.append(text, sizeof text);
+  std::memcpy(p, "\r\n", 2);
 }
 
 void WriteLibrary(Writer& w) {
@@ -415,6 +452,8 @@ std::string BackupFileName(const std::string& path) {
 
 std::string LibraryFileText() {
   Writer w;
+  // A record is at most 400 bytes: reserved at once, the text is never copied while it grows.
+  w.pending.reserve(static_cast<std::size_t>(Library.programCount) * 400 + static_cast<std::size_t>(Library.groupCount) * 32 + 256);
   WriteLibrary(w);
   return std::move(w.pending);
 }
