@@ -100,20 +100,26 @@ int Refuse(SyxContents* c, int result, std::size_t offset, std::string why) {
   return result;
 }
 
-// A free variant of name among taken, trying numbers from *next on; "" when none fits 10 characters.
-std::string FreeName(const std::string& name, const std::unordered_set<std::string>& taken, int* next) {
+// Where the search for a free variant goes on, per width of its number and the name cut to fit
+// it: a variant found taken is not tried again, however many names share that cut (all the
+// "Prog 1x" cut to "Prog 1" at three digits), so naming n clashes takes time in step with n.
+using VariantHints = std::unordered_map<std::string, int>;
+
+// A free variant of name among taken: "name 2" to "name 9", then "nam 10" and so on, each name cut
+// to leave room for its number; "" when none fits 10 characters.
+std::string FreeName(const std::string& name, const std::unordered_set<std::string>& taken, VariantHints& hints) {
   if (!taken.count(name)) return name;
-  for (int n = *next;; ++n) {
-    std::string suffix = " " + std::to_string(n);
-    if (suffix.size() >= static_cast<std::size_t>(kProgramNameLength)) return "";
+  int first = 2, last = 9;
+  for (int digits = 1; digits <= kProgramNameLength - 2; ++digits, first = last + 1, last = last * 10 + 9) {
     std::string stem = StoredText(TextKind::ProgramName,
-                                  std::string_view(name).substr(0, kProgramNameLength - suffix.size()));
-    std::string candidate = stem + suffix;
-    if (!taken.count(candidate)) {
-      *next = n + 1;
-      return candidate;
+                                  std::string_view(name).substr(0, static_cast<std::size_t>(kProgramNameLength - 1 - digits)));
+    int& next = hints.try_emplace(std::to_string(digits) + "|" + stem, first).first->second;
+    for (; next <= last; ++next) {
+      std::string candidate = stem + " " + std::to_string(next);
+      if (!taken.count(candidate)) return candidate;
     }
   }
+  return "";
 }
 
 std::unordered_set<std::string> GroupNames(std::string_view group) {
@@ -225,8 +231,8 @@ int ParseSyx(std::string_view text, SyxContents* c) {
 }
 
 std::string FreeProgramName(std::string_view group, std::string_view name) {
-  int next = 2;
-  return FreeName(StoredText(TextKind::ProgramName, name), GroupNames(group), &next);
+  VariantHints hints;
+  return FreeName(StoredText(TextKind::ProgramName, name), GroupNames(group), hints);
 }
 
 int StoreSyxPrograms(std::string_view group, const SyxContents& contents, SyxImport* result) {
@@ -244,11 +250,10 @@ int StoreSyxPrograms(std::string_view group, const SyxContents& contents, SyxImp
       clash[i] = !taken.insert(contents.programs[i].name).second;
       if (!clash[i]) names[i] = contents.programs[i].name;
     }
-    std::unordered_map<std::string, int> next;
+    VariantHints hints;
     for (std::size_t i = 0; i < names.size(); ++i) {
       if (!clash[i]) continue;
-      const std::string& name = contents.programs[i].name;
-      names[i] = FreeName(name, taken, &next.try_emplace(name, 2).first->second);
+      names[i] = FreeName(contents.programs[i].name, taken, hints);
       if (names[i].empty()) return kSyxNoMemory;
       taken.insert(names[i]);
       ++result->renamed;

@@ -372,18 +372,24 @@ TEST_F(SyxFile, ClashesGetFreeNamesWithinTenCharacters) {
   EXPECT_EQ(FreeProgramName("Nowhere", "Pad"), "Pad");
 }
 
-TEST_F(SyxFile, ManyClashesStayQuick) {
-  // One name 20,000 times: each free variant is found from where the last one left off.
-  Bytes one = Dump("Init", Params(1));
+TEST_F(SyxFile, ManyClashesAllGetNamesOfTheirOwn) {
+  // One name 20,000 times, and eleven names whose cuts meet ("Prog 1" and "Prog 10" to "Prog 19"
+  // both become "Prog 1 100" and on), 1,000 times each: every program a name of its own.
   std::string file;
-  for (int i = 0; i < 20000; ++i) file += ToText(one);
+  for (int i = 0; i < 20000; ++i) file += ToText(Dump("Init", Params(1)));
+  for (int i = 0; i < 1000; ++i)
+    for (const char* name : {"Prog 1", "Prog 10", "Prog 11", "Prog 12", "Prog 13", "Prog 14", "Prog 15", "Prog 16",
+                             "Prog 17", "Prog 18", "Prog 19"})
+      file += ToText(Dump(name, Params(2)));
   SyxContents contents;
-  ASSERT_EQ(ParseSyx(file, &contents), 20000);
+  ASSERT_EQ(ParseSyx(file, &contents), 31000);
   SyxImport result;
-  ASSERT_EQ(StoreSyxPrograms("Bank", contents, &result), 20000);
-  EXPECT_EQ(result.renamed, 19999);
+  ASSERT_EQ(StoreSyxPrograms("Bank", contents, &result), 31000);
+  EXPECT_EQ(result.renamed, 31000 - 12);
+  EXPECT_EQ(GroupProgramCount("Bank"), 31000);
   EXPECT_EQ(ProgramExists("Bank", "Init 20000"), 1);
-  EXPECT_EQ(GroupProgramCount("Bank"), 20000);
+  EXPECT_EQ(ProgramExists("Bank", "Prog 1 999"), 1);
+  for (const LibraryEntry& e : FindGroup("Bank")->entries) ASSERT_LE(e.name.size(), 10u) << e.name;
 }
 
 TEST_F(SyxFile, ImportSummaryAndTheFilesItRefuses) {
