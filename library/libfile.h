@@ -16,10 +16,16 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "library/model.h"
 #include "platform/msgbox.h"
+
+// The checksum of a program's kParamBytes parameter bytes: their exclusive-or.
+std::uint8_t ParamsChecksum(const std::uint8_t* params);
 
 // --- Writing
 
@@ -60,9 +66,45 @@ int LoadLibraryText(Window owner, std::string_view text);
 // kFileTooLarge (platform/system.h).
 int LastLoadReason();
 
+// What in the text stopped the last load short of "End" (LastLoadStop).
+enum : int {
+  kStopNone = 0,     // it reached "End", or could not open the file
+  kStopNoMarker,     // no "## BEGIN ##" marker
+  kStopNoFullStop,   // a record does not begin with "."
+  kStopBadKeyword,   // a record's keyword is none of "Prg", "PGrp" and "End"
+  kStopNoColon,      // a field does not begin with ":"
+  kStopBadDigit,     // a character of the hex block is no hexadecimal digit
+  kStopFileEnded,    // the file, or what could be read of it (LastLoadReason), ends before "End"
+  kStopNoMemory,     // a group could not be made
+};
+int LastLoadStop();
+// A stop in words, for a report of the file's faults ("" for kStopNone).
+std::string LoadStopText(int stop);
+
 // The box of a load that stopped at line: "Error in line %d of file. Load aborted.", and the
 // reason (LastLoadReason) on a second line when there is one.
 std::string LoadErrorText(int line, int reason);
+
+// --- Checking a file: what the reader meets, record by record (the command-line tool's verify
+// and merge). The library is loaded as always; the observer only watches.
+
+// Fields of a record whose text went beyond the field's length (their rest was not read).
+enum : unsigned { kCutName = 1, kCutGroup = 2, kCutComment = 4 };
+
+struct LibraryRecord {
+  int line = 0;           // of the record's keyword
+  bool program = false;   // a program record; else a group record
+  std::string group;      // as the library stores it
+  std::string name;       // the program's name as the library stores it; empty for a group record
+  std::string comment;    // a program's comment as the library stores it
+  ProgramParams params{}; // a program's parameter bytes
+  bool checksumOk = true;
+  unsigned cut = 0;       // kCut... bits
+};
+
+// Hands every record that the following loads read to observer, before the record is stored;
+// an empty observer ends it.
+void SetLibraryRecordObserver(std::function<void(const LibraryRecord&)> observer);
 
 // --- The system calls of the writer and the reader, in one table: tests replace entries to fail,
 // interrupt or stop any single step.
@@ -87,3 +129,8 @@ struct LibraryFileCalls {
 
 extern const LibraryFileCalls kSystemFileCalls;  // the system's own
 extern LibraryFileCalls LibraryCalls;            // the ones in use: kSystemFileCalls unless a test set others
+
+// The reader reads every record that lies whole in its buffer in one sweep, and the others
+// character by character; both give the same library, lines and warnings. Tests turn the sweep
+// off to compare the two.
+extern bool LibraryReadSweep;

@@ -16,12 +16,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "library/libfile.h"
 #include "library/model.h"
@@ -39,6 +46,21 @@ constexpr LibraryFileCalls kSystemCallsInit = {
 };
 
 }  // namespace
+
+// Eight bytes at a time: the exclusive-or of the words, folded to one byte, and the bytes left over.
+std::uint8_t ParamsChecksum(const std::uint8_t* params) {
+  std::uint64_t wide = 0;
+  int i = 0;
+  for (; i + 8 <= kParamBytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, params + i, 8);
+    wide ^= word;
+  }
+  std::uint8_t sum = 0;
+  for (int shift = 0; shift < 64; shift += 8) sum ^= static_cast<std::uint8_t>(wide >> shift);
+  for (; i < kParamBytes; ++i) sum ^= params[i];
+  return sum;
+}
 
 const LibraryFileCalls kSystemFileCalls = kSystemCallsInit;
 LibraryFileCalls LibraryCalls = kSystemCallsInit;
@@ -98,31 +120,68 @@ void Flush(Writer& w) {
   w.pending.clear();
 }
 
+// Appends text and a line end; flushes once a record has filled the pending bytes.
 void Line(Writer& w, std::string_view text) {
   w.pending.append(text).append("\r\n");
+}
+
+void FlushWhenFull(Writer& w) {
   if (w.fd >= 0 && w.pending.size() >= kFlushSize) Flush(w);
 }
 
-// The checksum and the parameter bytes as hexadecimal lines of 78, 78, 78 and 76 digits.
-void HexBlock(Writer& w, const ProgramParams& params) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::uint8_t sum = 0;
-  for (std::uint8_t b : params) sum ^= b;
-  std::string& out = w.pending;
-  out += kDigits[sum >> 4];
-  out += kDigits[sum & 15];
-  int column = 0;
-  for (std::uint8_t b : params) {
-    column += 2;
-    if (column == 78) {
-      out += "\r\n";
-      column = 0;
-    }
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+// The two digits of every byte value, upper case.
+constexpr std::array<std::array<char, 2>, 256> BuildHexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) pairs[b] = {kDigits[b >> 4], kDigits[b & 15]};
+  return pairs;
+}
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = BuildHexPairs();
+
+// The parameter bytes as 308 digits, sixteen bytes at a time where the processor can.
+void HexDigits(const ProgramParams& params, char* out) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i low4 = _mm_set1_epi8(0x0F), nine = _mm_set1_epi8(9);
+  for (; i + 16 <= kParamBytes; i += 16, out += 32) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(params.data() + i));
+    __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), low4), low = _mm_and_si128(bytes, low4);
+    // '0' + n, and 7 more for A to F.
+    auto digits = [&](__m128i n) {
+      __m128i letters = _mm_and_si128(_mm_cmpgt_epi8(n, nine), _mm_set1_epi8(7));
+      return _mm_add_epi8(_mm_add_epi8(n, _mm_set1_epi8('0')), letters);
+    };
+    __m128i h = digits(high), l = digits(low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(h, l));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi8(h, l));
   }
-  out += "\r\n";
-  Line(w, "");
+#endif
+  for (; i < kParamBytes; ++i, out += 2) std::memcpy(out, kHexPairs[params[i]].data(), 2);
+}
+
+// The hex block as written: the checksum and bytes 0-37 on the first line (78 digits), bytes
+// 38-76 and 77-115 on the next two, bytes 116-153 on the last (76 digits), each line ended, then
+// the empty line that ends the record.
+constexpr int kHexLineDigits = 78;
+constexpr int kParamDigits = 2 * kParamBytes;
+constexpr int kHexBlockLength = 2 + kParamDigits + 4 * 2 + 2;
+static_assert((2 + kParamDigits + kHexLineDigits - 1) / kHexLineDigits == 4);
+
+void HexBlock(Writer& w, const ProgramParams& params) {
+  char digits[kParamDigits];
+  HexDigits(params, digits);
+  std::size_t at = w.pending.size();
+  w.pending.resize(at + kHexBlockLength);
+  char* p = w.pending.data() + at;
+  std::memcpy(p, kHexPairs[ParamsChecksum(params.data())].data(), 2);
+  p += 2;
+  for (int from = 0, line = kHexLineDigits - 2; from < kParamDigits; from += line, line = kHexLineDigits) {
+    int n = std::min(line, kParamDigits - from);
+    std::memcpy(p, digits + from, static_cast<std::size_t>(n));
+    std::memcpy(p + n, "\r\n", 2);
+    p += n + 2;
+  }
+  std::memcpy(p, "\r\n", 2);
 }
 
 void WriteLibrary(Writer& w) {
@@ -132,14 +191,15 @@ void WriteLibrary(Writer& w) {
   Line(w, "## BEGIN ##");
   for (const LibraryGroup& group : Library.groups) {
     for (const LibraryEntry& entry : group.entries) {
-      Line(w, ".Prg :" + entry.name);
-      Line(w, ":" + group.name);
-      Line(w, ":" + entry.comment);
+      w.pending.append(".Prg :").append(entry.name).append("\r\n:");
+      w.pending.append(group.name).append("\r\n:");
+      Line(w, entry.comment);
       HexBlock(w, entry.params);
+      FlushWhenFull(w);
     }
     if (group.entries.empty()) {
-      Line(w, ".PGrp :" + group.name);
-      Line(w, "");
+      w.pending.append(".PGrp :").append(group.name).append("\r\n\r\n");
+      FlushWhenFull(w);
     }
   }
   Line(w, ".End");
@@ -392,6 +452,8 @@ std::string BackupFileName(const std::string& path) {
 
 std::string LibraryFileText() {
   Writer w;
+  // A record is at most 400 bytes: reserved at once, the text is never copied while it grows.
+  w.pending.reserve(static_cast<std::size_t>(Library.programCount) * 400 + static_cast<std::size_t>(Library.groupCount) * 32 + 256);
   WriteLibrary(w);
   return std::move(w.pending);
 }

@@ -46,6 +46,12 @@ static_assert(kParameterChange[kParameterPosition + 4] == 0xF7 && kProgramChange
 static_assert(kDumpRequest[13] == kPackedProgramBytes && kDumpRequest[15] == 1);
 // A whole packed program unpacks to exactly one ProgramData.
 static_assert(kPackedProgramBytes - (kPackedProgramBytes + 7) / 8 == kProgramBytes);
+// The named message bytes (synth.h) are the scripts' own.
+static_assert(kDumpHeader[1] == kKorgId && kDumpHeader[2] == kChannelByte && kDumpHeader[3] == kModelId05RW &&
+              kDumpHeader[4] == kDumpFunction && kDumpHeader[kSysexHeadBytes] == E);
+static_assert(kWriteRequest[1] == kKorgId && kWriteRequest[2] == kChannelByte && kWriteRequest[3] == kModelId05RW &&
+              kWriteRequest[4] == kWriteFunction && kWriteRequest[kWriteRequestBytes - 1] == 0xF7 &&
+              kWriteRequest[kWriteRequestBytes] == E);
 
 // Identity reply: manufacturer Korg, family 05R/W.
 constexpr int kIdentityBytes = 9;
@@ -79,25 +85,12 @@ std::array<SysexScript, N> CopyOf(const SysexScript (&script)[N]) {
   return copy;
 }
 
-// The image of a name and parameter block as the synthesizer takes it.
-ProgramData BuildImage(std::string_view name, const std::uint8_t* params) {
-  ProgramData image;
-  auto synthName = NameForSynth(name);
-  std::memcpy(image.name, synthName.data(), kProgramNameLength);
-  std::memcpy(image.params, params, kParamBytes);
-  return image;
-}
-
 // The dump that SendProgramData and WriteProgram share: header, packed image and end of
 // exclusive, as one send-only script, so a Retry sends the whole message again.
 void SendDump(const ProgramData& image) {
-  constexpr int kHeaderBytes = 5;
-  static_assert(kDumpHeader[kHeaderBytes] == E);
-  std::array<SysexScript, sizeof kDumpHeader + kPackedProgramBytes + 1> script;
-  SysexScript* p = std::copy(kDumpHeader, kDumpHeader + kHeaderBytes, script.begin());
-  p += PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&image), p);
-  *p++ = kEndOfExclusive;
-  std::copy(kDumpHeader + kHeaderBytes, kDumpHeader + sizeof kDumpHeader, p);
+  std::array<SysexScript, kProgramDumpBytes + sizeof kDumpHeader - kSysexHeadBytes> script;
+  int n = ProgramDumpMessage(image, script.data());
+  std::copy(kDumpHeader + kSysexHeadBytes, kDumpHeader + sizeof kDumpHeader, script.begin() + n);
   SetSynthMode(kModePlay);
   ShortPause();
   RunScript(script.data(), nullptr, 0);
@@ -179,6 +172,28 @@ int FetchSynthProgramName(std::string* name) {
   return 0;
 }
 
+ProgramData ProgramImage(std::string_view name, const std::uint8_t* params) {
+  ProgramData image;
+  auto synthName = NameForSynth(name);
+  std::memcpy(image.name, synthName.data(), kProgramNameLength);
+  std::memcpy(image.params, params, kParamBytes);
+  return image;
+}
+
+int ProgramDumpMessage(const ProgramData& image, unsigned char out[kProgramDumpBytes]) {
+  unsigned char* p = std::copy(kDumpHeader, kDumpHeader + kSysexHeadBytes, out);
+  p += PackSevenBit(kProgramBytes, reinterpret_cast<const unsigned char*>(&image), p);
+  *p++ = kEndOfExclusive;
+  return static_cast<int>(p - out);
+}
+
+int ProgramWriteMessage(int slot, unsigned char out[kWriteRequestBytes]) {
+  if (slot < 0 || slot >= kPresetSlots) return kWriteNotDone;
+  std::copy(kWriteRequest, kWriteRequest + kWriteRequestBytes, out);
+  out[kSlotPosition] = static_cast<unsigned char>(slot);
+  return kWriteRequestBytes;
+}
+
 int PackSevenBit(int count, const unsigned char* bytes, unsigned char* out) {
   int o = 0;
   for (int g = 0; g < count; g += 7) {
@@ -202,7 +217,7 @@ int SendProgramData(const ProgramData& image) {
 int SendPatchToSynth(std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return kExchangeBusy;
   Operation op(kOperationSends);
-  ProgramData image = BuildImage(name, params);
+  ProgramData image = ProgramImage(name, params);
   SetSynthMode(kModePlay);
   return SendProgramData(image);
 }
@@ -229,7 +244,7 @@ int WriteProgram(int slot, const ProgramData& image) {
 int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params) {
   if (ExchangeBusy()) return kExchangeBusy;
   Operation op(kOperationAwaitsReply);
-  ProgramData image = BuildImage(name, params);
+  ProgramData image = ProgramImage(name, params);
   SetSynthMode(kModePlay);
   int r = WriteProgram(slot, image);
   const char* text = nullptr;

@@ -29,6 +29,17 @@ inline constexpr int kModePlay = 2;
 inline constexpr int kModeEdit = 3;
 inline constexpr int kPresetSlots = 100;  // A0 to A99
 
+// The module's System Exclusive messages: F0, Korg, global channel byte, model, function, ...
+inline constexpr unsigned char kKorgId = 0x42;
+inline constexpr unsigned char kChannelByte = 0x30;       // global channel 1 (0x30 + channel - 1)
+inline constexpr unsigned char kChannelByteMask = 0xF0;   // the channel byte of channel 1 to 16 is 0x3n
+inline constexpr unsigned char kModelId05RW = 0x36;
+inline constexpr unsigned char kDumpFunction = 0x40;      // program dump: the packed image follows
+inline constexpr unsigned char kWriteFunction = 0x11;     // program write request: 00, slot
+inline constexpr int kSysexHeadBytes = 5;                 // F0, maker, channel, model, function
+inline constexpr int kProgramDumpBytes = kSysexHeadBytes + kPackedProgramBytes + 1;  // 194, with F7
+inline constexpr int kWriteRequestBytes = 8;
+
 // Results of the operations beyond the engine's.
 enum : int {
   kNoSynthesizer = -1,       // QuerySynthIdentity: no 05R/W answered
@@ -79,6 +90,15 @@ int WriteProgram(int slot, const ProgramData& image);
 // WriteProgram of a name and parameter bytes, each refusal reported in a box over owner; 0,
 // kWriteFailed, or kExchangeBusy (nothing sent, no box).
 int WritePatchToSynth(Window owner, int slot, std::string_view name, const std::uint8_t* params);
+
+// --- Messages as bytes: what the operations above send, for files that hold the same
+// The image of a name (made into synthesizer form by NameForSynth) and kParamBytes parameter bytes.
+ProgramData ProgramImage(std::string_view name, const std::uint8_t* params);
+// The program dump message of an image, as SendProgramData sends it; kProgramDumpBytes.
+int ProgramDumpMessage(const ProgramData& image, unsigned char out[kProgramDumpBytes]);
+// The write request that stores the edit buffer in preset slot 0 to 99, as WriteProgram sends
+// it; kWriteRequestBytes, or kWriteNotDone (nothing written) for another slot.
+int ProgramWriteMessage(int slot, unsigned char out[kWriteRequestBytes]);
 // Packs count bytes 7-bit into out: per group of seven a high-bits byte, then the low seven bits;
 // the packed count (count + (count + 6) / 7).
 int PackSevenBit(int count, const unsigned char* bytes, unsigned char* out);

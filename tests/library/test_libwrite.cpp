@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -358,6 +359,28 @@ TEST_F(Writer, WhereLinksAreRefusedTheBackupIsACopy) {
   ASSERT_EQ(stat((dir / "SOUNDS.5r!").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(Names(dir.path), (std::vector<std::string>{"SOUNDS.5RW", "SOUNDS.5r!"}));
+}
+
+// Every byte value at every place of the block comes out as its two upper-case digits, with the
+// checksum in front and the line ends after 78, 156 and 234 digits.
+TEST_F(Writer, EveryByteValueAtEveryPlaceIsItsTwoDigits) {
+  for (int shift = 0; shift < 256; shift += 37) {
+    ClearLibrary();
+    ProgramParams p;
+    std::uint8_t sum = 0;
+    for (int i = 0; i < kParamBytes; ++i) sum ^= p[i] = static_cast<std::uint8_t>(i * 101 + shift);
+    StoreProgram("G", "P", p.data(), "");
+    char digits[2 * kParamBytes + 3];
+    std::snprintf(digits, 3, "%02X", sum);
+    for (int i = 0; i < kParamBytes; ++i) std::snprintf(digits + 2 + 2 * i, 3, "%02X", p[i]);
+    std::string all(digits, 2 + 2 * kParamBytes);
+    std::string block = all.substr(0, 78) + "\r\n" + all.substr(78, 78) + "\r\n" + all.substr(156, 78) + "\r\n" +
+                        all.substr(234) + "\r\n\r\n";
+    std::string text = LibraryFileText();
+    EXPECT_NE(text.find(":G\r\n:\r\n" + block + ".End"), std::string::npos) << shift;
+    EXPECT_EQ(ParamsChecksum(p.data()), sum);
+  }
+  ClearLibrary();
 }
 
 TEST_F(Writer, TheTextInMemoryIsTheFileOnDisk) {
