@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <cstddef>
 #include <new>
+#include <vector>
 
 LibraryState Library;
 CurrentPatchState CurrentPatch;
@@ -13,19 +15,49 @@ long LibraryCreationBudget = -1;
 namespace {
 
 using GroupIt = std::list<LibraryGroup>::iterator;
-using EntryIt = std::list<LibraryEntry>::iterator;
+using EntryIt = PoolList<LibraryEntry>::iterator;
+
+#if !defined(__SANITIZE_ADDRESS__)
+// One pool per block size (the library uses a handful): its free blocks and its chunks.
+struct Pool {
+  std::size_t size;
+  void* free = nullptr;  // a singly linked list through the free blocks
+  std::vector<void*> chunks;
+  std::size_t left = 0;  // blocks not yet carved from the newest chunk
+  char* next = nullptr;
+  long live = 0;
+};
+constexpr std::size_t kChunkBytes = 64 * 1024;  // below the size that the system allocator maps on its own
+
+// Never destroyed: the global library's own destruction at exit still gives its blocks back.
+std::vector<Pool>& Pools() {
+  static auto* pools = new std::vector<Pool>;
+  return *pools;
+}
+
+Pool& PoolFor(std::size_t size) {
+  for (Pool& p : Pools())
+    if (p.size == size) return p;
+  Pools().push_back(Pool{size, nullptr, {}, 0, nullptr, 0});
+  return Pools().back();
+}
+#endif
 
 // Group cursor: the next group to yield. Program cursor: its group (nullptr: none) and next entry.
 GroupIt g_groupCursor = Library.groups.end();
 LibraryGroup* g_programGroup = nullptr;
 EntryIt g_programCursor;
 
-LibraryGroup* Lookup(const std::string& group) {
+// The group stored last: a library file names the same group for program after program.
+LibraryGroup* g_lastGroup = nullptr;
+
+LibraryGroup* Lookup(std::string_view group) {
+  if (g_lastGroup && g_lastGroup->name == group) return g_lastGroup;
   auto found = Library.index.find(group);
-  return found == Library.index.end() ? nullptr : &*found->second;
+  return found == Library.index.end() ? nullptr : (g_lastGroup = &*found->second);
 }
 
-LibraryEntry* LookupEntry(LibraryGroup& group, const std::string& name) {
+LibraryEntry* LookupEntry(LibraryGroup& group, std::string_view name) {
   auto found = group.index.find(name);
   return found == group.index.end() ? nullptr : &*found->second;
 }
@@ -37,25 +69,28 @@ void ChargeCreation() {
 }
 
 // The group of that (already normalised) name, created at the tail when missing.
-LibraryGroup* Ensure(const std::string& name) {
+LibraryGroup* Ensure(std::string_view name) {
   if (LibraryGroup* group = Lookup(name)) return group;
   try {
     ChargeCreation();
-    LibraryGroup fresh;
-    fresh.name = name;
-    Library.groups.push_back(std::move(fresh));
+    Library.groups.emplace_back().name = name;
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
   try {
-    Library.index.emplace(name, std::prev(Library.groups.end()));
+    Library.index.emplace(std::string(name), std::prev(Library.groups.end()));
   } catch (const std::bad_alloc&) {
     Library.groups.pop_back();
     return nullptr;
   }
   ++Library.groupCount;
-  return &Library.groups.back();
+  return g_lastGroup = &Library.groups.back();
 }
+
+// The stored form of text (see StoredText), built in buffer (room for the longest field) and
+// returned as a view of it, so a lookup or a store of an ordinary name allocates nothing.
+constexpr std::size_t kLongestField = kCommentLength;
+std::string_view StoredView(TextKind kind, std::string_view text, char (&buffer)[kLongestField]);
 
 LibraryEntry* FindEntry(std::string_view group, std::string_view name) {
   LibraryGroup* g = Lookup(StoredText(TextKind::GroupName, group));
@@ -72,6 +107,45 @@ void UnlinkEntry(LibraryGroup& group, EntryIt it) {
 
 }  // namespace
 
+// Under AddressSanitizer every block is an allocation of its own, so a node used after its
+// deletion is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+void* TakePoolBlock(std::size_t size) { return ::operator new(size); }
+void GivePoolBlock(void* block, std::size_t) { ::operator delete(block); }
+#else
+void* TakePoolBlock(std::size_t size) {
+  size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  Pool& p = PoolFor(size);
+  ++p.live;
+  if (p.free) {
+    void* b = p.free;
+    p.free = *static_cast<void**>(b);
+    return b;
+  }
+  if (p.left == 0) {
+    p.next = static_cast<char*>(::operator new(kChunkBytes));
+    p.chunks.push_back(p.next);
+    p.left = kChunkBytes / size;
+  }
+  void* b = p.next;
+  p.next += size;
+  --p.left;
+  return b;
+}
+
+void GivePoolBlock(void* block, std::size_t size) {
+  size = (size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  Pool& p = PoolFor(size);
+  *static_cast<void**>(block) = p.free;
+  p.free = block;
+  if (--p.live > 0) return;
+  for (void* c : p.chunks) ::operator delete(c);
+  p.chunks.clear();
+  p.free = nullptr;
+  p.left = 0;
+}
+#endif
+
 // Per kind of text, in TextKind order: its field length in bytes, and whether leading blanks go as
 // well as trailing ones. Program names and comments keep leading blanks, which the file keeps too.
 struct TextRule {
@@ -87,19 +161,30 @@ static_assert(std::size(kTextRules) == 3 && kTextRules[int(TextKind::GroupName)]
 
 // Control bytes become blanks before any trimming, so a name ending in one cannot keep a blank that
 // the file reader would trim, and the result is its own stored form.
-std::string StoredText(TextKind kind, std::string_view text) {
+namespace {
+std::string_view StoredView(TextKind kind, std::string_view text, char (&buffer)[kLongestField]) {
   const TextRule& rule = kTextRules[int(kind)];
   std::size_t start = 0;  // bytes up to 0x20 are all blanks once the controls are
   if (rule.trimLeading)
     while (start < text.size() && static_cast<unsigned char>(text[start]) <= 0x20) ++start;
-  std::string out(text.substr(start, static_cast<std::size_t>(rule.length)));
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  TrimTrailingSpaces(out);
-  return out;
+  std::string_view cut = text.substr(start, static_cast<std::size_t>(rule.length));
+  std::size_t n = cut.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    unsigned char c = static_cast<unsigned char>(cut[i]);
+    buffer[i] = c < 0x20 ? ' ' : static_cast<char>(c);
+  }
+  while (n > 0 && buffer[n - 1] == ' ') --n;
+  return std::string_view(buffer, n);
+}
+}  // namespace
+
+std::string StoredText(TextKind kind, std::string_view text) {
+  char buffer[kLongestField];
+  return std::string(StoredView(kind, text, buffer));
 }
 
 void ClearLibrary() {
+  g_lastGroup = nullptr;
   Library.groups.clear();
   Library.index.clear();
   Library.groupCount = 0;
@@ -122,6 +207,7 @@ int DeleteGroup(std::string_view group) {
   if (g_programGroup == &*it) g_programGroup = nullptr;
   if (g_groupCursor == it) ++g_groupCursor;
   Library.index.erase(found);
+  if (g_lastGroup == &*it) g_lastGroup = nullptr;
   Library.groups.erase(it);
   --Library.groupCount;
   return 0;
@@ -138,24 +224,24 @@ int ProgramExists(std::string_view group, std::string_view name) {
 
 int StoreProgram(std::string_view group, std::string_view name, const std::uint8_t* params,
                  std::string_view comment) {
-  LibraryGroup* g = Ensure(StoredText(TextKind::GroupName, group));
+  char groupBuffer[kLongestField], nameBuffer[kLongestField], commentBuffer[kLongestField];
+  LibraryGroup* g = Ensure(StoredView(TextKind::GroupName, group, groupBuffer));
   if (!g) return -1;
   try {
-    std::string key = StoredText(TextKind::ProgramName, name);
-    std::string text = StoredText(TextKind::Comment, comment);
+    std::string_view key = StoredView(TextKind::ProgramName, name, nameBuffer);
+    std::string_view text = StoredView(TextKind::Comment, comment, commentBuffer);
     if (LibraryEntry* entry = LookupEntry(*g, key)) {
       std::memcpy(entry->params.data(), params, kParamBytes);
-      entry->comment = std::move(text);
+      entry->comment = text;
       return 0;
     }
     ChargeCreation();
-    LibraryEntry fresh;
-    fresh.name = key;
-    std::memcpy(fresh.params.data(), params, kParamBytes);
-    fresh.comment = std::move(text);
-    g->entries.push_back(std::move(fresh));
+    LibraryEntry& fresh = g->entries.emplace_back();
     try {
-      g->index.emplace(std::move(key), std::prev(g->entries.end()));
+      fresh.name = key;
+      std::memcpy(fresh.params.data(), params, kParamBytes);
+      fresh.comment = text;
+      g->index.emplace(fresh.name, std::prev(g->entries.end()));
     } catch (const std::bad_alloc&) {
       g->entries.pop_back();
       return -1;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,18 +30,52 @@ struct LibraryEntry {
   std::string comment;  // at most kCommentLength bytes
 };
 
+// Blocks of one size for the nodes of the library's lists and indexes, carved from large chunks
+// and kept on a free list: a library of 100,000 programs is built and dropped without a call to
+// the system's allocator per node. The chunks go back when the last block of their size is freed.
+void* TakePoolBlock(std::size_t size);
+void GivePoolBlock(void* block, std::size_t size);
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    return n == 1 ? static_cast<T*>(TakePoolBlock(sizeof(T))) : std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1) GivePoolBlock(p, sizeof(T));
+    else std::allocator<T>().deallocate(p, n);
+  }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
+};
+
+// Hashes names so that a lookup takes a string_view and builds no string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+template <class T>
+using NameIndex =
+    std::unordered_map<std::string, T, NameHash, std::equal_to<>, PoolAllocator<std::pair<const std::string, T>>>;
+template <class T>
+using PoolList = std::list<T, PoolAllocator<T>>;
+
 struct LibraryGroup {
   std::string name;  // at most kGroupNameLength bytes, unique within the library
   int programCount = 0;
-  std::list<LibraryEntry> entries;                                          // in order of addition
-  std::unordered_map<std::string, std::list<LibraryEntry>::iterator> index;  // name -> entry
+  PoolList<LibraryEntry> entries;                    // in order of addition
+  NameIndex<PoolList<LibraryEntry>::iterator> index;  // name -> entry
 };
 
 struct LibraryState {
   int groupCount = 0;
   int programCount = 0;                                                     // over all groups
   std::list<LibraryGroup> groups;                                           // in order of creation
-  std::unordered_map<std::string, std::list<LibraryGroup>::iterator> index;  // name -> group
+  NameIndex<std::list<LibraryGroup>::iterator> index;  // name -> group
 
   // File state, set by the file commands.
   bool isOpen = false;

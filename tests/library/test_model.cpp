@@ -1,4 +1,5 @@
 // The library model: storing, replacing, deleting and renaming programs, cursors, name rules.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -371,3 +372,31 @@ TEST_F(Model, ASpentCreationBudgetFailsAsAFullMemoryDoes) {
 }
 
 }  // namespace
+
+// The nodes of the lists and indexes come from pools of blocks: programs deleted, stored again and
+// deleted with their groups, interleaved, must each keep their own bytes.
+TEST(ModelPools, ProgramsStoredAndDeletedInTurnKeepTheirOwnBytes) {
+  ClearLibrary();
+  auto params = [](int i) {
+    ProgramParams p{};
+    for (int k = 0; k < kParamBytes; ++k) p[k] = static_cast<std::uint8_t>(i * 7 + k);
+    return p;
+  };
+  auto name = [](int i) { return "P" + std::to_string(i); };
+  auto group = [](int i) { return "G" + std::to_string(i % 37); };
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(StoreProgram(group(i), name(i), params(i).data(), name(i)), 0);
+  for (int i = 0; i < 5000; i += 2) ASSERT_EQ(DeleteProgram(group(i), name(i)), 0);
+  for (int i = 5000; i < 7000; ++i) ASSERT_EQ(StoreProgram(group(i), name(i), params(i).data(), name(i)), 0);
+  ASSERT_EQ(DeleteGroup(group(3)), 0);
+  for (int i = 1; i < 7000; ++i) {
+    bool gone = (i < 5000 && i % 2 == 0) || i % 37 == 3;
+    const std::uint8_t* stored = GetProgramParams(group(i), name(i));
+    ASSERT_EQ(stored == nullptr, gone) << i;
+    if (!gone) {
+      ASSERT_EQ(std::memcmp(stored, params(i).data(), kParamBytes), 0) << i;
+      ASSERT_EQ(*GetProgramComment(group(i), name(i)), name(i)) << i;
+    }
+  }
+  ClearLibrary();
+  EXPECT_EQ(LibraryProgramCount(), 0);
+}
