@@ -59,7 +59,7 @@ TEST_F(QtShellTest, ExitQuestionIsAnsweredOnlyByYesOrNo) {
 }
 
 // The port group of the real Options dialog by keyboard: Tab enters at the checked port, the
-// arrows walk COM 1 to COM 4 only, Enter accepts.
+// arrows walk COM 1 to COM 4 and the MIDI driver, Enter accepts.
 TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
   StartAgainstEmulator();
   static std::vector<int> focus;
@@ -70,7 +70,7 @@ TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
     SetFocusControl(w, IDCANCEL);
     Press(Qt::Key_Tab);
     focus.push_back(GetFocusControl(w));  // COM 3, the checked one
-    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
       Press(k);
       focus.push_back(GetFocusControl(w));
     }
@@ -78,7 +78,7 @@ TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
   });
   MessageBoxScript boxes;  // COM 2 has no device here: the open failure is reported
   EXPECT_EQ(ChoosePort(), 0);
-  EXPECT_EQ(focus, (std::vector<int>{kIdCom3, kIdCom4, kIdCom1, kIdCom2}));
+  EXPECT_EQ(focus, (std::vector<int>{kIdCom3, kIdCom4, kIdMidiDriver, kIdCom1, kIdCom2}));
   EXPECT_EQ(SynthPort, 2);
   EXPECT_EQ(boxes.calls.size(), 1u);
   StopShell();
