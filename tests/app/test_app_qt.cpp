@@ -120,19 +120,13 @@ TEST_F(QtShellTest, ScreenshotsOfTheShellsDialogs) {
   EXPECT_EQ(CheckWindowTextFits(MainWindow), std::vector<std::string>{});
   EXPECT_EQ(SaveWindowScreenshot(MainWindow, Shot("screenshot-main.png")), 0);
 
-  // The modal dialogs, built modeless for the picture and filled by their own initialisation.
-  struct Case {
-    int16_t number;
-    const char* file;
-  } cases[] = {{kDlgOptions, "screenshot-options.png"}, {kDlgAbout, "screenshot-about.png"}};
-  for (const Case& c : cases) {
-    CurrentDialog = c.number;
-    EXPECT_EQ(SaveDialogScreenshot(*FindDialogTemplate(DialogTable[c.number].resource), Shot(c.file), DLGBOXPROC), 0)
-        << c.file;
-  }
+  // The About box, built modeless for the picture and filled by its own initialisation. (The
+  // Options dialog's picture, with its MIDI lists filled, comes from test_options_midi_qt.cpp.)
+  CurrentDialog = kDlgAbout;
+  EXPECT_EQ(SaveDialogScreenshot(kAboutDialog, Shot("screenshot-about.png"), DLGBOXPROC), 0);
   CurrentDialog = kDlgMain;
   EXPECT_TRUE(boxes.calls.empty());
-  for (const char* f : {"screenshot-main.png", "screenshot-options.png", "screenshot-about.png"})
+  for (const char* f : {"screenshot-main.png", "screenshot-about.png"})
     EXPECT_GT(std::filesystem::file_size(Shot(f)), 1000u) << f;
 }
 
