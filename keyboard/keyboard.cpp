@@ -94,8 +94,8 @@ void Paint(Window w) {
 
 std::int16_t Clamp16(int v) { return static_cast<std::int16_t>(std::clamp(v, INT16_MIN, INT16_MAX)); }
 
+// A minimised window keeps the rectangle it had on the screen, so its place stays as it was.
 void KeepPlace(Window w) {
-  if (IsMinimized(w)) return;
   Rect r = GetWindowRect(w);
   std::int16_t* slots[4] = {g_services.left, g_services.top, g_services.width, g_services.height};
   const int values[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
