@@ -1,14 +1,21 @@
 // tests/app/jack_device.h - a silent MIDI device on the test's JACK server: a client with one MIDI
 // input and one output that answers nothing, opened before the emulator so that the start-up rule
-// picks it, and a second device to choose in the Options dialog.
+// picks it, and a second device to choose in the Options dialog; and the stage of both (JackStage).
 #pragma once
 
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
 #include <string>
 
+#include "link/engine.h"
+#include "platform/midi.h"
 #include "tests/support/jack_server.h"
+#include "tools/emulator/emulator_jack.h"
 
 class SilentJackDevice {
  public:
@@ -43,4 +50,26 @@ class SilentJackDevice {
   jack_client_t* client_ = nullptr;
   jack_port_t* in_ = nullptr;
   jack_port_t* out_ = nullptr;
+};
+
+// What the Options tests set up on the JACK server: no start-up variables, the program's client
+// named for this process, short time-outs for the silent device, the silent device, then the
+// emulator's JACK mode.
+struct JackStage {
+  std::unique_ptr<SilentJackDevice> silent;
+  void Start() {
+    unsetenv("QUAVELLE_MIDI_IN");
+    unsetenv("QUAVELLE_MIDI_OUT");
+    MidiUseClientNameForTest(UniqueJackName("Quavelle"));
+    SetTickRate(kTicksPerSecond * 5);
+    silent = std::make_unique<SilentJackDevice>("silent-synth");
+    ASSERT_TRUE(silent->Open());
+    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
+  }
+  void Stop() {
+    StopJackEmulator();
+    silent.reset();
+    SetTickRate(kTicksPerSecond);
+    MidiUseClientNameForTest("");
+  }
 };

@@ -28,16 +28,8 @@ size_t Find(const WireBytes& heard, const WireBytes& part) {
   return at == heard.end() ? std::string::npos : static_cast<size_t>(at - heard.begin());
 }
 
-class KeyboardShellTest : public HeadlessShellTest {
+class KeyboardShellTest : public HeadlessShellOnEmulatorTest {
  protected:
-  void SetUp() override {
-    HeadlessShellTest::SetUp();
-    StartShellOnEmulator();
-  }
-  void TearDown() override {
-    StopShellOnEmulator();
-    HeadlessShellTest::TearDown();
-  }
   // Shows the keyboard with the Keyboard button and presses its middle key.
   static void PlayANote() {
     if (!KeyboardChecked) {

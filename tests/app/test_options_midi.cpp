@@ -43,21 +43,14 @@ class OptionsMidiTest : public HeadlessShellTest {
  protected:
   void SetUp() override {
     HeadlessShellTest::SetUp();
-    unsetenv("QUAVELLE_MIDI_IN");
-    unsetenv("QUAVELLE_MIDI_OUT");
-    MidiUseClientNameForTest(UniqueJackName("Quavelle"));
-    SetTickRate(kTicksPerSecond * 5);  // the silent device's time-outs stay short
-    silent = std::make_unique<SilentJackDevice>("silent-synth");
-    ASSERT_TRUE(silent->Open());
-    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
+    stage.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    silent = stage.silent.get();
   }
   void TearDown() override {
     if (MainWindow) DestroyAllWindows();
     StopShell();
-    StopJackEmulator();
-    silent.reset();
-    SetTickRate(kTicksPerSecond);
-    MidiUseClientNameForTest("");
+    stage.Stop();
     HeadlessShellTest::TearDown();
   }
 
@@ -87,7 +80,8 @@ class OptionsMidiTest : public HeadlessShellTest {
   }
   std::string StateFile() const { return root + "/config/quavelle/quavelle.conf"; }
 
-  std::unique_ptr<SilentJackDevice> silent;
+  JackStage stage;
+  SilentJackDevice* silent = nullptr;
 };
 
 // The first start asks for the port: the MIDI driver and the module's ports are chosen there.

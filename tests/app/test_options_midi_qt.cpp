@@ -34,13 +34,9 @@ class QtOptionsMidiTest : public QtShellTest {
  protected:
   void SetUp() override {
     QtShellTest::SetUp();
-    unsetenv("QUAVELLE_MIDI_IN");
-    unsetenv("QUAVELLE_MIDI_OUT");
-    MidiUseClientNameForTest(UniqueJackName("Quavelle"));
-    SetTickRate(kTicksPerSecond * 5);
-    silent = std::make_unique<SilentJackDevice>("silent-synth");
-    ASSERT_TRUE(silent->Open());
-    ASSERT_EQ(StartJackEmulator(UniqueJackName("05RW-emulator")), 0);
+    stage.Start();
+    ASSERT_FALSE(HasFatalFailure());
+    silent = stage.silent.get();
     // The MIDI driver on the emulator's ports, chosen in an earlier run.
     std::filesystem::create_directories(root + "/config/quavelle");
     std::ofstream(root + "/config/quavelle/quavelle.conf")
@@ -53,13 +49,11 @@ class QtOptionsMidiTest : public QtShellTest {
   void TearDown() override {
     if (MainWindow) DestroyAllWindows();
     StopShell();
-    StopJackEmulator();
-    silent.reset();
-    SetTickRate(kTicksPerSecond);
-    MidiUseClientNameForTest("");
+    stage.Stop();
     QtShellTest::TearDown();
   }
-  std::unique_ptr<SilentJackDevice> silent;
+  JackStage stage;
+  SilentJackDevice* silent = nullptr;
 };
 
 TEST_F(QtOptionsMidiTest, EveryLabelAndPortNameShowsWholeAndThePictureIsTaken) {
