@@ -5,6 +5,7 @@
 #include "app/shell.h"
 #include "library/database.h"
 #include "editor/windows.h"
+#include "keyboard/keyboard.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
@@ -33,6 +34,10 @@ int EditorCommand(Window) {
   ToggleEditor();
   return 0;
 }
+int KeyboardCommand(Window) {
+  ToggleKeyboard();
+  return 0;
+}
 int ViewManualCommand(Window) {
   ShowManual(0);
   return 0;
@@ -43,9 +48,8 @@ int DutchManualCommand(Window) {
 }
 
 // The main window's commands: menu id, button id (0 = none), handler (it gets the main window).
-// A menu item and a button with the same effect share a row. Rows without a handler are commands
-// of windows and dialogs that this program does not have yet: they are known (handled) and do
-// nothing. The main window is refreshed after every command, so each shows what it changed.
+// A menu item and a button with the same effect share a row. The main window is refreshed after
+// every command, so each shows what it changed.
 struct MainCommandRow {
   int menuId;
   int buttonId;
@@ -68,7 +72,7 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuImportPcg, 0, ImportPcg},
     {kMenuDumpNames, 0, DumpProgramNames},
     {kMenuManual, 0, ViewManualCommand},
-    {kMenuKeyboard, kIdKeyboard, nullptr},
+    {kMenuKeyboard, kIdKeyboard, KeyboardCommand},
     {kMenuDutchManual, 0, DutchManualCommand},
 };
 
@@ -114,6 +118,7 @@ bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
 }  // namespace
 
 bool EditorChecked = false;
+bool KeyboardChecked = false;
 
 // Columns: resource name, initialisation, other commands, accept step (see DialogRow).
 const DialogRow DialogTable[kDialogCount] = {
@@ -132,7 +137,7 @@ const DialogRow DialogTable[kDialogCount] = {
 int MainWindowCommand(Window w, int id, unsigned) {
   for (const MainCommandRow& row : kMainCommands)
     if (id == row.menuId || (row.buttonId != 0 && id == row.buttonId)) {
-      if (row.run) row.run(w);
+      row.run(w);
       ShellRefreshMainWindow();
       return 1;
     }
@@ -170,4 +175,10 @@ void ToggleEditor() {
   EditorChecked = !EditorChecked;
   CheckMenuItem(MainWindow, kMenuEditor, EditorChecked);
   E_Activate(MainWindow, EditorChecked, CurrentPatch.params.data());
+}
+
+void ToggleKeyboard() {
+  KeyboardChecked = !KeyboardChecked;
+  CheckMenuItem(MainWindow, kMenuKeyboard, KeyboardChecked);
+  T_Activate(MainWindow, KeyboardChecked);
 }

@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "editor/fader.h"
 #include "editor/windows.h"
+#include "keyboard/keyboard.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
@@ -182,9 +183,14 @@ void InstallShellServices() {
   Shell = {ShellRunDialog, ShellRefreshMainWindow, RefreshEditorWindows};
   LibrarySynth = {SendPatchToSynth, SelectBankA, SendProgramChange, FetchCurrentProgram};
   InstallEditorLink();
+  // The keyboard window keeps its frame in the settings and closes through the Keyboard toggle.
+  InstallKeyboardServices({ToggleKeyboard, &Settings[kKeyboardLeft], &Settings[kKeyboardTop],
+                           &Settings[kKeyboardWidth], &Settings[kKeyboardHeight]});
 }
 
 void DestroyAllWindows() {
+  DestroyKeyboardWindow();
+  KeyboardChecked = false;
   DestroyEditorWindows();
   EditorChecked = false;
   DestroyFaderWindows();

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "library/filecmds.h"
+#include "link/midi_driver.h"
 #include "link/port.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -18,6 +19,8 @@ const SettingValues kDefaultSettings = {0, 0, 0, 0, 19, 32, 38, 16, 56, 0, 393, 
 SettingValues Settings = kDefaultSettings;
 int16_t MidiInputDevice = 0;
 int16_t MidiOutputDevice = 0;
+std::string MidiInputPortName;
+std::string MidiOutputPortName;
 
 namespace {
 constexpr const char* kSettingsFileName = "05RA.INI";
@@ -81,6 +84,9 @@ void ResetSettings() {
   Settings = kDefaultSettings;
   MidiInputDevice = 0;
   MidiOutputDevice = 0;
+  MidiInputPortName.clear();
+  MidiOutputPortName.clear();
+  SetMidiPortChoice("", "");
   FileDialogFolder.clear();
   g_writeFailureShown = false;
 }
@@ -95,6 +101,7 @@ int ReadWholeFile(const std::string& path, std::string& text) {
 
 void ReadSettings() {
   ReadProgramState();
+  SetMidiPortChoice(MidiInputPortName, MidiOutputPortName);  // "" leaves that side to the start-up rule
   std::string text;
   if (ReadWholeFile(SettingsFilePath(), text) < 0) {
     WriteSettings();
@@ -115,12 +122,15 @@ int WriteSettings() {
 
 namespace {
 // One "key=value" line per value; unknown keys are skipped, so older and newer versions share it.
+// An empty value is left out: it reads back as empty anyway.
 struct StateValue {
   const char* key;
   std::string* value;
 };
 const StateValue kStateValues[] = {
-    {"folder", &FileDialogFolder},  // where the file dialogs open
+    {"folder", &FileDialogFolder},      // where the file dialogs open
+    {"midi-in", &MidiInputPortName},    // the MIDI ports chosen in the Options dialog
+    {"midi-out", &MidiOutputPortName},
 };
 }  // namespace
 
@@ -132,7 +142,7 @@ std::string ProgramStatePath() {
 std::string FormatProgramState() {
   std::string text;
   for (const StateValue& v : kStateValues)
-    if (v.value->find('\n') == std::string::npos) text += std::string(v.key) + "=" + *v.value + "\n";
+    if (!v.value->empty() && v.value->find('\n') == std::string::npos) text += std::string(v.key) + "=" + *v.value + "\n";
   return text;
 }
 

@@ -37,16 +37,19 @@ extern SettingValues Settings;                // the values, defaults until Read
 inline int16_t& SynthPort = Settings[kSynthPort];
 extern int16_t MidiInputDevice;               // chosen MIDI input device, -1 none; never written to the file
 extern int16_t MidiOutputDevice;              // chosen MIDI output device, -1 none; never written to the file
+extern std::string MidiInputPortName;         // the MIDI input port chosen in the Options dialog, "" = the start-up rule's; kept in quavelle.conf
+extern std::string MidiOutputPortName;        // the MIDI output port chosen there, likewise
 
 // --- The file
 std::string SettingsFilePath();             // full path of the settings file, recomputed on every call
 void ReadSettings();                        // reads the file; writes it with the current values when it cannot be opened
 int WriteSettings();                        // writes the file whole (temporary file and rename), then the program's own state; 0, or -1 after one report
-void ResetSettings();                       // back to the defaults, the MIDI devices to 0 and failures unreported (start-up, tests)
+void ResetSettings();                       // back to the defaults, the MIDI devices to 0, no MIDI ports chosen, failures unreported (start-up, tests)
 
 // --- The program's own state beyond the fifteen numbers: "quavelle.conf" beside 05RA.INI
-// ("key=value" lines; today the folder the file dialogs open in). Read by ReadSettings, written by
-// WriteSettings, so 05RA.INI keeps its format.
+// ("key=value" lines: the folder the file dialogs open in, the chosen MIDI ports). Read by
+// ReadSettings, which hands the MIDI ports to the transport, and written by WriteSettings, so
+// 05RA.INI keeps its format.
 std::string ProgramStatePath();             // full path of that file, "" when there is no settings directory
 void ReadProgramState();                    // takes the values it knows from the file; a missing file changes nothing
 int WriteProgramState();                    // writes the file whole; 0, or -1 after one report
@@ -63,7 +66,7 @@ std::string FormatSettings(const SettingValues& values);            // the file'
 // --- Port choice
 int ChoosePort();                           // Special > Port: the Options dialog, then the transport reopened; always 0
 void InitOptionsDialog(Window w);           // fills the Options dialog
-int AcceptOptionsDialog(Window w);          // takes the chosen port and devices from the dialog; always closes (1)
+int AcceptOptionsDialog(Window w);          // takes the chosen port, devices and MIDI ports from the dialog; always closes (1)
 int ChosenPort();                           // the port the last accepted Options dialog chose
 void ReportPortOpenFailure();               // the message for a transport that cannot be opened, with the device and the reason
 std::string PortOpenFailureText(int port, int error);  // that message's text for a port and the system's error number

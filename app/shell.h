@@ -43,6 +43,8 @@ bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isO
 // --- Window toggles
 extern bool EditorChecked;          // the editor windows are shown; the Editor menu item carries the check mark
 void ToggleEditor();                // Window > Editor, the Editor button, an editor window's close box and "Exit editor"
+extern bool KeyboardChecked;        // the keyboard window is shown; the MIDI Keyboard menu item carries the check mark
+void ToggleKeyboard();              // Window > MIDI Keyboard, the Keyboard button and the keyboard window's close box
 
 // --- About box and help
 void InitAboutDialog(Window w);     // fills the two version lines

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "keyboard/keyboard.h"
 #include "library/filecmds.h"
 #include "library/model.h"
 #include "library/recovery.h"
@@ -18,10 +19,11 @@
 namespace {
 
 // SIGTERM: nobody is there to answer, so nothing is asked. What is unsaved goes to the recovery
-// file (never over the user's file), the module is left in play mode, the settings are written,
-// failures go to standard error (message boxes do that by themselves now), and the program ends
-// from whatever dialog or box is open.
+// file (never over the user's file), a note the keyboard plays ends, the module is left in play
+// mode, the settings are written, failures go to standard error (message boxes do that by
+// themselves now), and the program ends from whatever dialog or box is open.
 void TerminateProgram() {
+  KeyboardStopNote();
   if (WriteRecovery() < 0) std::fprintf(stderr, "Quavelle: the unsaved changes could not be kept.\n");
   else if (Library.isChanged || CurrentPatch.changed)
     std::fprintf(stderr, "Quavelle: unsaved changes kept in %s\n", RecoveryStatePath().c_str());

@@ -1,31 +1,32 @@
-// "Options": the choice of the port that reaches the synthesizer (146 x 46 dialog units).
+// "Options": the choice of the port that reaches the synthesizer, a serial port or the MIDI driver
+// with its input and output ports (170 x 90 dialog units).
 #include <iterator>
 
 #include "resources/resources.h"
 
 namespace {
-// The MIDI driver button, its two labels and its two device lists lie outside the visible area and
-// are hidden, so neither the mouse nor Tab nor the arrow keys reach them: the MIDI driver is chosen
-// only through the settings file. The dialog still checks the button and fills the lists.
-constexpr unsigned kOffArea = kHidden;
+// The MIDI driver's radio button closes the port group, so the arrow keys walk all five ports; the
+// label "&Input:" starts the next group. Its two lists are filled with the MIDI ports by the
+// dialog's initialisation.
+constexpr unsigned kPortList = kVScroll | kTabStop;
 
 // Columns: kind, id (-1 = no id), text, x, y, width, height, style. Template order is tab order.
 constexpr ControlTemplate kOptionsControls[] = {
-    {ControlKind::GroupBox, kIdPortBox, "&Port", 3, 5, 78, 36, 0},
+    {ControlKind::GroupBox, kIdPortBox, "&Port", 3, 5, 102, 46, 0},
     {ControlKind::RadioButton, kIdCom1, "COM &1", 9, 13, 36, 12, kGroup | kTabStop},
     {ControlKind::RadioButton, kIdCom2, "COM &2", 9, 24, 34, 12, 0},
     {ControlKind::RadioButton, kIdCom3, "COM &3", 45, 13, 35, 12, 0},
     {ControlKind::RadioButton, kIdCom4, "COM &4", 45, 24, 34, 12, 0},
-    {ControlKind::RadioButton, kIdMidiDriver, "&Windows MIDI driver", -25, 94, 120, 12, kOffArea},
-    {ControlKind::TextLeft, -1, "&Input:", -25, 109, 20, 8, kGroup | kOffArea},
-    {ControlKind::ComboDropDownList, kIdMidiInList, "", 2, 108, 96, 57, kVScroll | kOffArea},
-    {ControlKind::TextLeft, -1, "&Output:", -25, 126, 25, 8, kOffArea},
-    {ControlKind::ComboDropDownList, kIdMidiOutList, "", 2, 125, 96, 57, kVScroll | kOffArea},
-    {ControlKind::DefPushButton, IDOK, "OK", 88, 5, 52, 12, kGroup | kTabStop},
-    {ControlKind::PushButton, IDCANCEL, "Cancel", 88, 21, 52, 12, kTabStop},
+    {ControlKind::RadioButton, kIdMidiDriver, "&Windows MIDI driver", 9, 35, 92, 12, 0},
+    {ControlKind::TextLeft, -1, "&Input:", 5, 59, 30, 8, kGroup},
+    {ControlKind::ComboDropDownList, kIdMidiInList, "", 36, 57, 130, 57, kPortList},
+    {ControlKind::TextLeft, -1, "&Output:", 5, 75, 30, 8, 0},
+    {ControlKind::ComboDropDownList, kIdMidiOutList, "", 36, 73, 130, 57, kPortList},
+    {ControlKind::DefPushButton, IDOK, "OK", 114, 6, 52, 12, kGroup | kTabStop},
+    {ControlKind::PushButton, IDCANCEL, "Cancel", 114, 22, 52, 12, kTabStop},
 };
 }  // namespace
 
 const DialogTemplate kOptionsDialog = {
-    "Options", "Options", 40, 30, 146, 46, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
+    "Options", "Options", 40, 30, 170, 90, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
     nullptr, 0, nullptr, kOptionsControls, int(std::size(kOptionsControls))};

@@ -1,4 +1,4 @@
-// resources/resources.h - the program's dialog templates and menus, as data.
+// resources/resources.h - the program's dialog templates, menus, icons and cursors, as data.
 //
 // Templates are looked up by name without regard to case, as the dialogs are opened by resource
 // name. Each template lives in a file of its own; the lookup table is in resources.cpp.
@@ -46,6 +46,17 @@ struct IconColour {
 // An icon's pixels from its rows of characters, one per pixel (a character not in palette: clear).
 void IconFromRows(const char* const rows[kIconSize], const IconColour* palette, int colours,
                   uint32_t pixels[kIconSize * kIconSize]);
+
+// --- Cursors
+inline constexpr int kCursorSize = 32;                            // the cursors are square, this many pixels a side
+inline constexpr int kCursorBytes = kCursorSize / 8 * kCursorSize;  // bytes of one mask
+inline constexpr int kModCursorHotX = 15, kModCursorHotY = 13;    // "ModCursor"'s hot spot, the arrows' centre
+// The AND and XOR masks of "ModCursor" (bit 7 of a byte is the leftmost pixel; platform/ui.h).
+void ModCursorMasks(uint8_t andMask[kCursorBytes], uint8_t xorMask[kCursorBytes]);
+// A cursor's masks from its rows of characters: '#' black, 'W' white, 'x' inverted, others clear.
+void CursorMasksFromRows(const char* const rows[kCursorSize], uint8_t andMask[kCursorBytes], uint8_t xorMask[kCursorBytes]);
+// Makes the cursor of that resource name (ignoring case) known to the platform; the arrow when none.
+Cursor LoadCursorResource(const char* name);
 
 // --- Lookup
 const DialogTemplate* FindDialogTemplate(const char* name);  // the template of that name, ignoring case; null when none

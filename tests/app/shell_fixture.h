@@ -1,6 +1,6 @@
 // tests/app/shell_fixture.h - a fresh program state for every test: temporary settings, runtime and
 // home directories, default settings, an empty library, no transport; HeadlessShellTest adds the
-// headless platform.
+// headless platform, HeadlessShellOnEmulatorTest the shell running against the emulator.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -84,5 +84,18 @@ class HeadlessShellTest : public ShellTest {
   void SetUp() override {
     InitHeadlessPlatform();
     ShellTest::SetUp();
+  }
+};
+
+// The shell started on the headless platform against the emulator on COM3, ended after the test.
+class HeadlessShellOnEmulatorTest : public HeadlessShellTest {
+ protected:
+  void SetUp() override {
+    HeadlessShellTest::SetUp();
+    StartShellOnEmulator();
+  }
+  void TearDown() override {
+    StopShellOnEmulator();
+    HeadlessShellTest::TearDown();
   }
 };

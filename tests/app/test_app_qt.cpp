@@ -59,7 +59,7 @@ TEST_F(QtShellTest, ExitQuestionIsAnsweredOnlyByYesOrNo) {
 }
 
 // The port group of the real Options dialog by keyboard: Tab enters at the checked port, the
-// arrows walk COM 1 to COM 4 only, Enter accepts.
+// arrows walk COM 1 to COM 4 and the MIDI driver, Enter accepts.
 TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
   StartAgainstEmulator();
   static std::vector<int> focus;
@@ -70,7 +70,7 @@ TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
     SetFocusControl(w, IDCANCEL);
     Press(Qt::Key_Tab);
     focus.push_back(GetFocusControl(w));  // COM 3, the checked one
-    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}) {
       Press(k);
       focus.push_back(GetFocusControl(w));
     }
@@ -78,7 +78,7 @@ TEST_F(QtShellTest, OptionsPortsAreChosenByKeyboard) {
   });
   MessageBoxScript boxes;  // COM 2 has no device here: the open failure is reported
   EXPECT_EQ(ChoosePort(), 0);
-  EXPECT_EQ(focus, (std::vector<int>{kIdCom3, kIdCom4, kIdCom1, kIdCom2}));
+  EXPECT_EQ(focus, (std::vector<int>{kIdCom3, kIdCom4, kIdMidiDriver, kIdCom1, kIdCom2}));
   EXPECT_EQ(SynthPort, 2);
   EXPECT_EQ(boxes.calls.size(), 1u);
   StopShell();
@@ -120,19 +120,13 @@ TEST_F(QtShellTest, ScreenshotsOfTheShellsDialogs) {
   EXPECT_EQ(CheckWindowTextFits(MainWindow), std::vector<std::string>{});
   EXPECT_EQ(SaveWindowScreenshot(MainWindow, Shot("screenshot-main.png")), 0);
 
-  // The modal dialogs, built modeless for the picture and filled by their own initialisation.
-  struct Case {
-    int16_t number;
-    const char* file;
-  } cases[] = {{kDlgOptions, "screenshot-options.png"}, {kDlgAbout, "screenshot-about.png"}};
-  for (const Case& c : cases) {
-    CurrentDialog = c.number;
-    EXPECT_EQ(SaveDialogScreenshot(*FindDialogTemplate(DialogTable[c.number].resource), Shot(c.file), DLGBOXPROC), 0)
-        << c.file;
-  }
+  // The About box, built modeless for the picture and filled by its own initialisation. (The
+  // Options dialog's picture, with its MIDI lists filled, comes from test_options_midi_qt.cpp.)
+  CurrentDialog = kDlgAbout;
+  EXPECT_EQ(SaveDialogScreenshot(kAboutDialog, Shot("screenshot-about.png"), DLGBOXPROC), 0);
   CurrentDialog = kDlgMain;
   EXPECT_TRUE(boxes.calls.empty());
-  for (const char* f : {"screenshot-main.png", "screenshot-options.png", "screenshot-about.png"})
+  for (const char* f : {"screenshot-main.png", "screenshot-about.png"})
     EXPECT_GT(std::filesystem::file_size(Shot(f)), 1000u) << f;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "library/filecmds.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 
@@ -110,6 +111,36 @@ TEST_F(SettingsTest, ALinkedSettingsFileIsWrittenWhereItPointsAndStaysALink) {
   ASSERT_EQ(WriteSettings(), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(SettingsFile()));
   EXPECT_EQ(ReadFile(root + "/dotfiles/05RA.INI"), "3 0 0 0 19 32 38 16 56 0 393 640 87 77 75");
+}
+
+// quavelle.conf: the MIDI port names read back as written, whatever they hold; an empty value is
+// left out and reads back empty.
+TEST_F(SettingsTest, TheProgramsOwnStateReadsBackAsWritten) {
+  struct Case {
+    const char* name;
+    std::string folder, in, out;
+    std::string text;
+  } cases[] = {
+      {"nothing chosen", "", "", "", ""},
+      {"ports only", "", "05RW-emulator:midi_out", "05RW-emulator:midi_in",
+       "midi-in=05RW-emulator:midi_out\nmidi-out=05RW-emulator:midi_in\n"},
+      {"names with blanks and signs", "/home/a b", "USB MIDI: Port 1 = A 20:0", " x",
+       "folder=/home/a b\nmidi-in=USB MIDI: Port 1 = A 20:0\nmidi-out= x\n"},
+      {"only the output", "", "", "synth:in", "midi-out=synth:in\n"},
+  };
+  for (const Case& c : cases) {
+    FileDialogFolder = c.folder, MidiInputPortName = c.in, MidiOutputPortName = c.out;
+    EXPECT_EQ(FormatProgramState(), c.text) << c.name;
+    ResetSettings();
+    ParseProgramState(c.text);
+    EXPECT_EQ(FileDialogFolder, c.folder) << c.name;
+    EXPECT_EQ(MidiInputPortName, c.in) << c.name;
+    EXPECT_EQ(MidiOutputPortName, c.out) << c.name;
+  }
+  ResetSettings();
+  ParseProgramState("midi=x\nmidi-in\nnewer-key=y\nmidi-out=a=b\n");  // unknown and broken lines skipped
+  EXPECT_EQ(MidiInputPortName, "");
+  EXPECT_EQ(MidiOutputPortName, "a=b");
 }
 
 // A settings file linked to /dev/zero grew the program to 2 GB at start-up; a FIFO blocked it.

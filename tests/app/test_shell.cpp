@@ -600,28 +600,35 @@ TEST_F(AppTest, ChoosingAPortAsksTheModuleForItsVersions) {
   EXPECT_EQ(AboutLines(), (std::vector<std::string>{"05R/W software version 2;", "ROM version 1"}));
 }
 
-// The group box and the hidden MIDI driver button shared id 105, so the button could not be found.
-TEST_F(AppTest, OptionsGroupBoxHasAnIdOfItsOwnAndTheDriverButtonStaysOutOfReach) {
+// The group box and the MIDI driver button shared id 105, so the button could not be found.
+TEST_F(AppTest, OptionsGroupBoxHasAnIdOfItsOwnAndTheDriverButtonChoosesTheMidiDriver) {
   StartWithChangedLibrary();
   Window groupBox = 0, driver = 0;
   std::string groupText, driverText;
-  int pressDriver = 0;
+  int pressDriver = -1;
+  bool comChecked = true;
   HeadlessOnDialog("Options", [&](Window w) {
     groupBox = GetControl(w, kIdPortBox);
     driver = GetControl(w, kIdMidiDriver);
     groupText = GetWindowText(groupBox);
     driverText = GetWindowText(driver);
     pressDriver = HeadlessPress(w, kIdMidiDriver);
-    HeadlessPress(w, IDCANCEL);
+    comChecked = IsButtonChecked(w, kIdCom1) || IsButtonChecked(w, kIdCom2) || IsButtonChecked(w, kIdCom3) ||
+                 IsButtonChecked(w, kIdCom4);
+    HeadlessPress(w, IDOK);
   });
-  SynthPort = 5;
+  MessageBoxScript boxes;  // no MIDI server here: the driver reports it, and the version query finds nobody
+  boxes.Answer(IDOK), boxes.Answer(IDCANCEL);
+  SynthPort = 3;
   HeadlessChooseMenu(MainWindow, kMenuPort);
   ASSERT_NE(groupBox, 0);
   ASSERT_NE(driver, 0);
   EXPECT_NE(groupBox, driver);
   EXPECT_EQ(groupText, "&Port");
   EXPECT_EQ(driverText, "&Windows MIDI driver");
-  EXPECT_EQ(pressDriver, -1);
+  EXPECT_EQ(pressDriver, 0);
+  EXPECT_FALSE(comChecked) << "one radio group: the driver clears the COM buttons";
+  EXPECT_EQ(SynthPort, kPortMidiDriver);
 }
 
 // --- File commands reached from the main window

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <thread>
 
+#include "keyboard/keyboard.h"
 #include "library/recovery.h"
 #include "resources/ids.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
+#include "tests/support/wire_log.h"
 
 namespace {
 
@@ -73,6 +75,11 @@ class TerminateTest : public HeadlessShellTest {
     if (read(ready[0], &c, 1) != 1) return -3;
     close(ready[0]);
     kill(pid, SIGTERM);
+    return WaitFor(pid);
+  }
+
+  // Waits for the child and returns its wait status (-1: it hung, and was killed).
+  static int WaitFor(pid_t pid) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -102,6 +109,40 @@ TEST_F(TerminateTest, UnsavedWorkGoesToTheRecoveryFileWhateverIsOpen) {
     EXPECT_EQ(ReadFile(SettingsFile()).substr(0, 2), "2 ");
     EXPECT_NE(ReadFile(SettingsFile()).find(" 321 "), std::string::npos);
   }
+}
+
+// A note held on the on-screen keyboard went on sounding after the program ended on SIGTERM.
+TEST_F(TerminateTest, ANoteThatSoundsEndsBeforeTheModuleGoesToPlayMode) {
+  ASSERT_EQ(StartSynthEmulator(), 0);  // its thread lives in this process; the child writes to its line
+  setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(ready[0]);
+    WriteSettingsFile("3");
+    if (StartShell() != 0) _exit(4);
+    HeadlessPress(MainWindow, kIdKeyboard);
+    HeadlessMouse(KeyboardWindow, WM_LBUTTONDOWN, 320, 43, MK_LBUTTON);  // held down
+    if (!NotePlaying || write(ready[1], "r", 1) != 1) _exit(3);
+    for (;;) {
+      HeadlessPump();
+      usleep(1000);
+    }
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  MarkEmulator();
+  kill(pid, SIGTERM);
+  int status = WaitFor(pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  WireBytes heard = HeardByEmulator();
+  StopSynthEmulator();
+  const WireBytes end = {0x80, 64, 0, 0xD0, 0, 0xB0, 1, 0, 0xE0, 0, 0x40,  // note off, controllers at rest
+                         0xF0, 0x42, 0x30, 0x36, 0x4E, 0x02, 0x00, 0xF7};  // play mode
+  EXPECT_EQ(heard, end);
 }
 
 TEST_F(TerminateTest, NothingUnsavedLeavesNoRecovery) {
