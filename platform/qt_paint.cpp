@@ -71,8 +71,22 @@ class QtCustom : public QWidget {
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     p.drawLine(width() - 1, 0, width() - 1, height() - 1);
   }
+  // A captioned window's rectangle is its frame. Where the window manager adds the frame only
+  // after the window is shown (X11), the client area is fitted inside the rectangle once the frame
+  // is known, and nothing is reported before that: a frame taken for the client area would make
+  // the kept size grow by the frame on every run.
   void Report() {
-    if (isWindow()) QtReportGeometry(handle, this, this, frame_);
+    if (!isWindow()) return;
+    UiNode* n = UiFind(handle);
+    bool framed = !n || (n->style & kWinPopup) || !(n->style & kWinCaption) || property("quavelleFramed").toBool();
+    if (!framed) {
+      int mw = frameGeometry().width() - width(), mh = frameGeometry().height() - height();
+      if (mw <= 0 && mh <= 0) return;
+      setProperty("quavelleFramed", true);
+      resize(n->rect.right - n->rect.left - mw, n->rect.bottom - n->rect.top - mh);
+      move(n->rect.left, n->rect.top);
+    }
+    QtReportGeometry(handle, this, this, frame_);
   }
   void Button(QMouseEvent* e, bool down) {
     QPoint q = e->position().toPoint();
