@@ -143,10 +143,13 @@ int RunModalDialog(const DialogTemplate& tpl, Window owner, DialogProc proc, int
 // A box inside a loop that serves one window only (a drag under the mouse capture, with the
 // cursor hidden) could not be answered: its input would be held back and its clicks captured.
 UiAside UiStepAside() {
-  UiAside aside{UiFocusHolder(), UiCurrentCursor(), g_filter, 0, 0};
+  UiAside aside{UiFocusHolder(), 0, g_filter, 0, 0};
   UiMoveFocus(0);
   unsigned before = UiCaptureChanges();
   Window held = UiLoseCapture();
+  // The cursor to come back to is the one after the holder heard WM_CANCELMODE: a drag that ended
+  // there has put its own cursor back already.
+  aside.cursor = UiCurrentCursor();
   // A holder that released or took the capture itself as it heard WM_CANCELMODE ended its drag.
   if (held && UiCaptureChanges() == before + 1) aside.capture = held;
   aside.captureChanges = UiCaptureChanges();

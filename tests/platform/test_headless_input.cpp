@@ -230,6 +230,7 @@ struct DragState {
   int boxAt = 0;                // the value at which a move shows a box (0 = never)
   bool cancelEndsDrag = false;  // WM_CANCELMODE ends the drag and lets the capture go
   std::vector<std::string> log;
+  Cursor cursorAfterBox = -1;
 };
 DragState g_drag;
 
@@ -244,6 +245,7 @@ intptr_t DragProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
       if (g_drag.value == g_drag.boxAt) {
         ShowMessageBox(w, "The synthesizer does not answer.", "Quavelle", MB_OK);
         g_drag.log.push_back(GetCapture() == w ? "captured" : "free");
+        g_drag.cursorAfterBox = HeadlessCursor();
       }
       return 0;
     }
@@ -255,6 +257,7 @@ intptr_t DragProc(Window w, unsigned msg, uintptr_t wp, intptr_t lp) {
       if (g_drag.cancelEndsDrag) {
         g_drag.running = false;
         ReleaseCapture();
+        SetCursor(kArrowCursor);  // the drag ends: its hidden cursor goes
       }
       return 0;
   }
@@ -294,14 +297,16 @@ struct BoxInDrag {
   bool cancelEndsDrag;
   std::vector<std::string> log;
   int value;
+  Cursor cursorAfterBox;  // a drag that ended on the notice keeps the arrow it put back
 };
 
 // Regression: a box opened inside the drag's loop could not be answered: the loop held its input
 // back, the capture took its clicks and the cursor was hidden.
 TEST_F(HeadlessInput, ABoxInsideADragCanBeAnsweredAndTheDragGoesOnOrEnds) {
   const BoxInDrag cases[] = {
-      {"the drag ignores the notice", false, {"move 10", "cancel", "box", "captured", "move 35", "move 30"}, 30},
-      {"the drag ends on the notice", true, {"move 10", "cancel", "box", "free"}, 10},
+      {"the drag ignores the notice", false, {"move 10", "cancel", "box", "captured", "move 35", "move 30"}, 30,
+       kNoCursor},
+      {"the drag ends on the notice", true, {"move 10", "cancel", "box", "free"}, 10, kArrowCursor},
   };
   for (const BoxInDrag& c : cases) {
     g_drag = {};
@@ -323,6 +328,7 @@ TEST_F(HeadlessInput, ABoxInsideADragCanBeAnsweredAndTheDragGoesOnOrEnds) {
     EXPECT_EQ(captureDuring, 0) << c.name;
     EXPECT_EQ(filterDuring, 0) << c.name;
     EXPECT_EQ(cursorDuring, kArrowCursor) << c.name;
+    EXPECT_EQ(g_drag.cursorAfterBox, c.cursorAfterBox) << c.name;
     SetMessageBoxHandler(nullptr);
     DiscardPendingInput();
     DestroyWindow(popup);
