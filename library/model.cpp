@@ -35,11 +35,21 @@ std::vector<Pool>& Pools() {
   return *pools;
 }
 
+// The pools by size, found again by a table of the sizes seen (the library uses a handful).
 Pool& PoolFor(std::size_t size) {
+  static Pool* bySize[64] = {};
+  std::size_t slot = size / alignof(std::max_align_t);
+  if (slot < std::size(bySize) && bySize[slot]) return *bySize[slot];
+  Pool* found = nullptr;
   for (Pool& p : Pools())
-    if (p.size == size) return p;
-  Pools().push_back(Pool{size, nullptr, {}, 0, nullptr, 0});
-  return Pools().back();
+    if (p.size == size) found = &p;
+  if (!found) {
+    Pools().push_back(Pool{size, nullptr, {}, 0, nullptr, 0});
+    for (std::size_t i = 0; i < std::size(bySize); ++i) bySize[i] = nullptr;  // the vector moved
+    found = &Pools().back();
+  }
+  if (slot < std::size(bySize)) bySize[slot] = found;
+  return *found;
 }
 #endif
 
@@ -230,20 +240,25 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
   try {
     std::string_view key = StoredView(TextKind::ProgramName, name, nameBuffer);
     std::string_view text = StoredView(TextKind::Comment, comment, commentBuffer);
-    if (LibraryEntry* entry = LookupEntry(*g, key)) {
-      std::memcpy(entry->params.data(), params, kParamBytes);
-      entry->comment = text;
+    // One hash of the name finds the program or makes its index slot.
+    auto [slot, fresh] = g->index.try_emplace(std::string(key));
+    if (!fresh) {
+      std::memcpy(slot->second->params.data(), params, kParamBytes);
+      slot->second->comment = text;
       return 0;
     }
-    ChargeCreation();
-    LibraryEntry& fresh = g->entries.emplace_back();
+    bool appended = false;
     try {
-      fresh.name = key;
-      std::memcpy(fresh.params.data(), params, kParamBytes);
-      fresh.comment = text;
-      g->index.emplace(fresh.name, std::prev(g->entries.end()));
+      ChargeCreation();
+      LibraryEntry& entry = g->entries.emplace_back();
+      appended = true;
+      entry.name = key;
+      std::memcpy(entry.params.data(), params, kParamBytes);
+      entry.comment = text;
+      slot->second = std::prev(g->entries.end());
     } catch (const std::bad_alloc&) {
-      g->entries.pop_back();
+      if (appended) g->entries.pop_back();
+      g->index.erase(slot);
       return -1;
     }
   } catch (const std::bad_alloc&) {
