@@ -130,6 +130,10 @@ struct LibraryFileCalls {
 extern const LibraryFileCalls kSystemFileCalls;  // the system's own
 extern LibraryFileCalls LibraryCalls;            // the ones in use: kSystemFileCalls unless a test set others
 
+// Writes all size bytes to fd through LibraryCalls, taking short writes and (up to a bound) signals
+// in its stride; 0, or the errno value of the failure (EIO for a write that took nothing).
+int WriteAllBytes(int fd, const char* data, std::size_t size);
+
 // The reader reads every record that lies whole in its buffer in one sweep, and the others
 // character by character; both give the same library, lines and warnings. Tests turn the sweep
 // off to compare the two.

@@ -104,19 +104,7 @@ struct Writer {
 };
 
 void Flush(Writer& w) {
-  std::size_t done = 0;
-  int interrupts = 0;
-  while (w.error == 0 && done < w.pending.size()) {
-    ssize_t n = LibraryCalls.write(w.fd, w.pending.data() + done, w.pending.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      interrupts = 0;
-    } else if (n == 0) {
-      w.error = EIO;
-    } else if (errno != EINTR || ++interrupts > kMaxInterrupts) {
-      w.error = errno;
-    }
-  }
+  if (w.error == 0) w.error = WriteAllBytes(w.fd, w.pending.data(), w.pending.size());
   w.pending.clear();
 }
 
@@ -441,6 +429,23 @@ void SyncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+int WriteAllBytes(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  int interrupts = 0;
+  while (done < size) {
+    ssize_t n = LibraryCalls.write(fd, data + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      interrupts = 0;
+    } else if (n == 0) {
+      return EIO;
+    } else if (errno != EINTR || ++interrupts > kMaxInterrupts) {
+      return errno;
+    }
+  }
+  return 0;
+}
 
 std::string BackupFileName(const std::string& path) {
   std::size_t nameStart = path.rfind('/');

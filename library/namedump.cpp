@@ -78,19 +78,7 @@ void Create(DumpFile& f, const std::string& path) {
 // Writes one line with its CR LF at once, so a full disk shows before the next program is fetched.
 void WriteLine(DumpFile& f, const std::string& text) {
   std::string line = text + "\r\n";
-  std::size_t done = 0;
-  int interrupts = 0;
-  while (f.error == 0 && done < line.size()) {
-    ssize_t n = LibraryCalls.write(f.fd, line.data() + done, line.size() - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-      interrupts = 0;
-    } else if (n == 0) {
-      f.error = EIO;
-    } else if (errno != EINTR || ++interrupts > kMaxInterrupts) {
-      f.error = errno;
-    }
-  }
+  if (f.error == 0) f.error = WriteAllBytes(f.fd, line.data(), line.size());
 }
 
 // Closes the temporary; Linux releases the descriptor even when close reports EINTR.
