@@ -10,6 +10,9 @@
 #include "library/patchdlg.h"
 #include "library/pcg.h"
 #include "library/namedump.h"
+#include "link/bankrun.h"
+#include "link/banks.h"
+#include "link/connection_test.h"
 #include "link/port.h"
 #include "link/transfer.h"
 #include "resources/resources.h"
@@ -62,18 +65,23 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSavePatch, kIdSavePatch, SavePatch},
     {kMenuGetPatch, kIdGetPatch, GetPatchCommand},
     {kMenuSendPatch, kIdSendPatch, SendPatchCommand},
+    {kMenuReceiveAll, 0, ReceiveAllCommand},
+    {kMenuSendGroup, 0, SendGroupCommand},
+    {kMenuUndoWrite, 0, UndoLastWriteCommand},
     {kMenuEditor, kIdEditor, EditorCommand},
     {kMenuDatabase, 0, DatabaseDialog},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, ImportPcg},
     {kMenuDumpNames, 0, DumpProgramNames},
+    {kMenuTestConnection, 0, TestConnectionCommand},
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, nullptr},
     {kMenuDutchManual, 0, DutchManualCommand},
 };
 
-// When a main-window item is enabled; every item not in kEnableRules is always enabled.
-enum class Rule : uint8_t { Present, PresentAndOpen, Open, PresentNotFromSynth };
+// When a main-window item is enabled; every item not in kEnableRules is always enabled. Undo: a
+// write to the synthesizer was made in this run and its backups are in the library as taken.
+enum class Rule : uint8_t { Present, PresentAndOpen, Open, PresentNotFromSynth, Undo };
 struct EnableRow {
   int id;
   bool menu;  // a menu item, else a control
@@ -92,6 +100,9 @@ constexpr EnableRow kEnableRules[] = {
     {kMenuSaveAs, true, Rule::Open},
     {kMenuDatabase, true, Rule::Open},
     {kMenuLoadPatch, true, Rule::Open},
+    {kMenuReceiveAll, true, Rule::Open},
+    {kMenuSendGroup, true, Rule::Open},
+    {kMenuUndoWrite, true, Rule::Undo},
     {kIdSaveFile, false, Rule::Open},
     {kIdLoadPatch, false, Rule::Open},
     {kIdFileBox, false, Rule::Open},
@@ -102,12 +113,13 @@ constexpr EnableRow kEnableRules[] = {
     {kIdCommentLabel, false, Rule::PresentNotFromSynth},
 };
 
-bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
+bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen, bool undo) {
   switch (rule) {
     case Rule::Present: return present;
     case Rule::PresentAndOpen: return present && isOpen;
     case Rule::Open: return isOpen;
     case Rule::PresentNotFromSynth: return present && !fromSynth;
+    case Rule::Undo: return undo;
   }
   return true;
 }
@@ -127,6 +139,8 @@ const DialogRow DialogTable[kDialogCount] = {
     {"Input", InitInputDialog, nullptr, AcceptInputDialog},
     {"GetGroup", InitGetGroupDialog, nullptr, AcceptGetGroupDialog},
     {"Options", InitOptionsDialog, nullptr, AcceptOptionsDialog},
+    {"BankRun", InitBankRunDialog, BankRunCommand, nullptr},
+    {"SendGroup", InitSendGroupDialog, SendGroupDialogCommand, AcceptSendGroupDialog},
 };
 
 int MainWindowCommand(Window w, int id, unsigned) {
@@ -139,9 +153,9 @@ int MainWindowCommand(Window w, int id, unsigned) {
   return 0;
 }
 
-bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen) {
+bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen, bool undo) {
   for (const EnableRow& row : kEnableRules)
-    if (row.id == id && row.menu == isMenu) return RuleHolds(row.rule, present, fromSynth, isOpen);
+    if (row.id == id && row.menu == isMenu) return RuleHolds(row.rule, present, fromSynth, isOpen, undo);
   return true;
 }
 
@@ -149,8 +163,9 @@ void ShellRefreshMainWindow() {
   Window w = MainWindow;
   if (!w) return;  // start-up runs New before the main window exists
   bool present = CurrentPatch.present, fromSynth = CurrentPatch.fromSynth, isOpen = Library.isOpen;
+  bool undo = UndoAvailable();
   for (const EnableRow& row : kEnableRules) {
-    bool on = RuleHolds(row.rule, present, fromSynth, isOpen);
+    bool on = RuleHolds(row.rule, present, fromSynth, isOpen, undo);
     if (row.menu)
       EnableMenuItem(w, row.id, on);
     else

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "link/bankrun.h"
 #include "link/port.h"
 #include "link/synth.h"
 #include "platform/msgbox.h"
@@ -33,6 +34,7 @@ void InitOptionsDialog(Window w) {
   ListReset(w, kIdMidiOutList);
   ListSetSelection(w, kIdMidiInList, MidiInputDevice);
   ListSetSelection(w, kIdMidiOutList, MidiOutputDevice);
+  CheckButton(w, kIdBackupBeforeWrite, BackupBeforeWrite);
 }
 
 // The first checked COM button wins; none checked keeps the MIDI driver.
@@ -45,6 +47,7 @@ int AcceptOptionsDialog(Window w) {
     }
   MidiInputDevice = int16_t(ListGetSelection(w, kIdMidiInList));
   MidiOutputDevice = int16_t(ListGetSelection(w, kIdMidiOutList));
+  BackupBeforeWrite = IsButtonChecked(w, kIdBackupBeforeWrite) != 0;
   return 1;
 }
 

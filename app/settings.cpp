@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "library/filecmds.h"
+#include "link/bankrun.h"
 #include "link/port.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
@@ -82,6 +83,7 @@ void ResetSettings() {
   MidiInputDevice = 0;
   MidiOutputDevice = 0;
   FileDialogFolder.clear();
+  BackupBeforeWrite = true;
   g_writeFailureShown = false;
 }
 
@@ -115,13 +117,24 @@ int WriteSettings() {
 
 namespace {
 // One "key=value" line per value; unknown keys are skipped, so older and newer versions share it.
+// Columns: key, and the text or the switch it keeps (the other null). A switch is written 1 or 0;
+// any other text leaves it as it is.
 struct StateValue {
   const char* key;
-  std::string* value;
+  std::string* text;
+  bool* flag;
 };
 const StateValue kStateValues[] = {
-    {"folder", &FileDialogFolder},  // where the file dialogs open
+    {"folder", &FileDialogFolder, nullptr},   // where the file dialogs open
+    {"backup", nullptr, &BackupBeforeWrite},  // each slot is backed up before it is written
 };
+
+std::string StateText(const StateValue& v) { return v.text ? *v.text : *v.flag ? "1" : "0"; }
+
+void TakeStateText(const StateValue& v, const std::string& text) {
+  if (v.text) *v.text = text;
+  else if (text == "1" || text == "0") *v.flag = text == "1";
+}
 }  // namespace
 
 std::string ProgramStatePath() {
@@ -132,7 +145,7 @@ std::string ProgramStatePath() {
 std::string FormatProgramState() {
   std::string text;
   for (const StateValue& v : kStateValues)
-    if (v.value->find('\n') == std::string::npos) text += std::string(v.key) + "=" + *v.value + "\n";
+    if (StateText(v).find('\n') == std::string::npos) text += std::string(v.key) + "=" + StateText(v) + "\n";
   return text;
 }
 
@@ -146,7 +159,7 @@ void ParseProgramState(const std::string& text) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     for (const StateValue& v : kStateValues)
-      if (line.compare(0, eq, v.key) == 0 && std::strlen(v.key) == eq) *v.value = line.substr(eq + 1);
+      if (line.compare(0, eq, v.key) == 0 && std::strlen(v.key) == eq) TakeStateText(v, line.substr(eq + 1));
   }
 }
 

@@ -1,4 +1,5 @@
-// "Options": the choice of the port that reaches the synthesizer (146 x 46 dialog units).
+// "Options": the choice of the port that reaches the synthesizer, and whether every slot is backed
+// up before it is written (146 x 60 dialog units).
 #include <iterator>
 
 #include "resources/resources.h"
@@ -21,11 +22,12 @@ constexpr ControlTemplate kOptionsControls[] = {
     {ControlKind::ComboDropDownList, kIdMidiInList, "", 2, 108, 96, 57, kVScroll | kOffArea},
     {ControlKind::TextLeft, -1, "&Output:", -25, 126, 25, 8, kOffArea},
     {ControlKind::ComboDropDownList, kIdMidiOutList, "", 2, 125, 96, 57, kVScroll | kOffArea},
+    {ControlKind::CheckBox, kIdBackupBeforeWrite, "&Back up each slot before writing", 5, 44, 136, 12, kGroup | kTabStop},
     {ControlKind::DefPushButton, IDOK, "OK", 88, 5, 52, 12, kGroup | kTabStop},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 88, 21, 52, 12, kTabStop},
 };
 }  // namespace
 
 const DialogTemplate kOptionsDialog = {
-    "Options", "Options", 40, 30, 146, 46, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
+    "Options", "Options", 40, 30, 146, 60, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
     nullptr, 0, nullptr, kOptionsControls, int(std::size(kOptionsControls))};
