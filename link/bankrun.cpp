@@ -17,7 +17,9 @@ std::time_t g_testTime = 0;
 
 // The run whose dialog is open; null while none is (a picture of the dialog does nothing).
 struct Run {
+  Window owner;
   std::string caption;
+  RunText next;
   RunStep step;
   bool ended = false;  // a step said done or stopped
   int result = kRunCancelled;
@@ -35,7 +37,13 @@ std::string Stamp(const char* format) {
   return text;
 }
 
-void PostStep(Window w) { PostMessage(w, WM_COMMAND, kCmdBankStep, 0); }
+// Says what comes next and lets the dialog's loop paint it and take input before it comes.
+void PostStep(Window w) {
+  std::string text = g_run->next();
+  SetControlText(w, kIdBankRunText, text + "\nCancel stops the run after this program.");
+  if (g_run->owner) SetWindowText(g_run->owner, std::string(kProgramTitle) + " - " + text);
+  PostMessage(w, WM_COMMAND, kCmdBankStep, 0);
+}
 }  // namespace
 
 // --- Names and stamps
@@ -63,8 +71,8 @@ void SetStampTimeForTest(std::time_t t) { g_testTime = t; }
 
 // --- A long run
 
-int RunWithProgress(Window owner, const std::string& caption, RunStep step) {
-  Run run{caption, std::move(step)};
+int RunWithProgress(Window owner, const std::string& caption, RunText next, RunStep step) {
+  Run run{owner, caption, std::move(next), std::move(step)};
   Run* outer = std::exchange(g_run, &run);
   std::string ownerCaption = owner ? GetWindowText(owner) : std::string();
   RunDialog(owner, kDlgBankRun);
@@ -72,12 +80,6 @@ int RunWithProgress(Window owner, const std::string& caption, RunStep step) {
   if (owner) SetWindowText(owner, ownerCaption);
   RepaintWindows();
   return run.ended ? run.result : kRunCancelled;
-}
-
-void ShowRunProgress(Window dialog, Window owner, const std::string& text) {
-  SetControlText(dialog, kIdBankRunText, text + "\nCancel stops the run after this program.");
-  if (owner) SetWindowText(owner, std::string(kProgramTitle) + " - " + text);
-  RepaintWindows();
 }
 
 // The first step waits for the dialog's loop, so the dialog shows before the synthesizer is asked.
@@ -90,7 +92,7 @@ void InitBankRunDialog(Window w) {
 int BankRunCommand(Window w, int id, unsigned) {
   if (id != kCmdBankStep) return 0;
   if (!g_run || g_run->ended) return 1;
-  int r = g_run->step(w);
+  int r = g_run->step();
   if (r == kStepMore) {
     PostStep(w);
     return 1;

@@ -4,9 +4,10 @@
 //
 // A long run is a step function called again and again inside the modal "BankRun" dialog: each
 // step is one program (received, or written and read back) and posts the next step to the dialog,
-// so between two programs the dialog takes the user's input. Cancel, Escape and the close box end
-// the dialog there: the program in flight is always finished, never cut off. Meanwhile the owner's
-// caption and the dialog's text say how far the run got.
+// so between two programs the dialog's loop paints and takes the user's input, and nothing else
+// runs inside a step. Cancel, Escape and the close box end the dialog there: the program in flight
+// is always finished, never cut off. Before each step the owner's caption and the dialog's text
+// say which program comes next.
 //
 // A backup is the program a slot held, received into a group of the library before the slot is
 // written: its name (with the slot behind it when the group already holds that name) and the
@@ -40,13 +41,13 @@ void SetStampTimeForTest(std::time_t t);         // the stamps use this time fro
 // --- A long run in the BankRun dialog
 enum : int { kStepMore = 1, kStepDone = 0, kStepStopped = -1 };   // what a step returns
 enum : int { kRunDone = 0, kRunCancelled = 1, kRunStopped = -1 };  // what RunWithProgress returns
-using RunStep = std::function<int(Window dialog)>;
+using RunStep = std::function<int()>;
+using RunText = std::function<std::string()>;  // what the next step does: "Receiving A17 (18 of 100)"
 // Runs step in the BankRun dialog over owner, titled caption, until it returns kStepDone
 // (kRunDone) or kStepStopped (kRunStopped), or the user cancels between two steps (kRunCancelled).
+// Before each step the dialog shows next's text, and owner's caption "Quavelle - " and that text;
 // owner's caption is given back afterwards.
-int RunWithProgress(Window owner, const std::string& caption, RunStep step);
-// Shows what the run does now: text in the dialog, "Quavelle - " and text in owner's caption.
-void ShowRunProgress(Window dialog, Window owner, const std::string& text);
+int RunWithProgress(Window owner, const std::string& caption, RunText next, RunStep step);
 // The dialog's handlers (the shell's DialogTable).
 void InitBankRunDialog(Window w);
 int BankRunCommand(Window w, int id, unsigned code);

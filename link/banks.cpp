@@ -159,16 +159,18 @@ void WriteSlots(Window owner, const WritePlan& plan) {
   bool selected = false;
   int index = 0;
   int touched = 0;  // slots from first on that may hold something new
-  o.result = RunWithProgress(owner, plan.caption, [&](Window dialog) {
+  auto text = [&] {
+    return (writing ? "Writing " : "Backing up ") + SlotName(plan.first + index) + " (" + std::to_string(index + 1) +
+           " of " + std::to_string(count) + ")";
+  };
+  o.result = RunWithProgress(owner, plan.caption, text, [&] {
     if (!selected && SelectBankA() < 0) {
       o.unreachable = true;
       return kStepStopped;
     }
     selected = true;
     int slot = plan.first + index;
-    std::string of = " (" + std::to_string(index + 1) + " of " + std::to_string(count) + ")";
     if (!writing) {
-      ShowRunProgress(dialog, owner, "Backing up " + SlotName(slot) + of);
       ProgramData held;
       std::string stored;
       if (ReceiveSlot(slot, &held) != kProgramBytes) {
@@ -187,7 +189,6 @@ void WriteSlots(Window owner, const WritePlan& plan) {
       return kStepMore;
     }
     o.began = true;
-    ShowRunProgress(dialog, owner, "Writing " + SlotName(slot) + of);
     o.lastResult = WriteSlotChecked(slot, plan.images[index]);
     if (SlotMayHaveChanged(o.lastResult)) touched = index + 1;
     if (o.lastResult != kSlotWritten) return kStepStopped;
@@ -276,12 +277,14 @@ int ReceiveAllCommand(Window owner) {
   std::vector<int> slots = MissingSlots(group);
   std::size_t next = 0;
   bool selected = false, noMemory = false;
-  int r = RunWithProgress(owner, "Receive all programs", [&](Window dialog) {
+  auto text = [&] {
+    return "Receiving " + SlotName(slots[next]) + " (" + std::to_string(next + 1) + " of " +
+           std::to_string(slots.size()) + ")";
+  };
+  int r = RunWithProgress(owner, "Receive all programs", text, [&] {
     if (!selected && SelectBankA() < 0) return kStepStopped;
     selected = true;
     int slot = slots[next];
-    ShowRunProgress(dialog, owner, "Receiving " + SlotName(slot) + " (" + std::to_string(next + 1) + " of " +
-                                       std::to_string(slots.size()) + ")");
     ProgramData image;
     if (ReceiveSlot(slot, &image) != kProgramBytes) return kStepStopped;
     std::string name = FreeProgramName(group, NameFromSynth(image.name), SlotName(slot));

@@ -29,8 +29,13 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string Whole(double ms) { return std::to_string(static_cast<long>(ms + 0.5)); }
-std::string Ms(double ms) { return Whole(ms) + " ms"; }
+// Milliseconds as a reader takes them in: one decimal below 10, whole numbers above.
+std::string Number(double ms) {
+  char text[32];
+  std::snprintf(text, sizeof text, ms < 9.95 ? "%.1f" : "%.0f", ms);
+  return text;
+}
+std::string Ms(double ms) { return Number(ms) + " ms"; }
 
 std::string PortText() {
   int port = SynthPortInUse();
@@ -172,7 +177,7 @@ std::string LineReportText(const LineReport& r) {
     text += "Replies received: " + std::to_string(r.replies) + " of " + std::to_string(r.sent);
     text += r.sent < kTestRoundTrips && r.lost == 0 ? " (the test stopped after three failures in a row)\n" : "\n";
     if (r.replies > 0)
-      text += "Round trip: " + Ms(r.roundTripMs) + " on average (" + Whole(r.fastestMs) + " to " + Ms(r.slowestMs) + ")\n";
+      text += "Round trip: " + Ms(r.roundTripMs) + " on average (" + Number(r.fastestMs) + " to " + Ms(r.slowestMs) + ")\n";
     if (r.replies == 0) {
       text += "No program was fetched, since no reply came.\n";
     } else {

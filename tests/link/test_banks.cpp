@@ -57,8 +57,17 @@ TEST_P(BanksTest, ReceiveAllBringsTheHundredProgramsAndKeepsDuplicateNames) {
   MessageBoxScript boxes;
   AcceptedName seen;
   HeadlessOnDialog("Input", AcceptName(&seen));
+  std::string caption, text;
+  HeadlessOnDialog("BankRun", [&](Window w) {
+    for (int i = 0; i < 37; ++i) DeliverPostedMessagesInRange(WM_COMMAND, WM_COMMAND);
+    caption = GetWindowText(MainWindow);
+    text = GetControlText(w, kIdBankRunText);
+    HeadlessPump();
+  });
   ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuReceiveAll), 0);
   EXPECT_TRUE(boxes.calls.empty());
+  EXPECT_EQ(caption, "Quavelle - Receiving A37 (38 of 100)");
+  EXPECT_EQ(text, "Receiving A37 (38 of 100)\nCancel stops the run after this program.");
   EXPECT_EQ(seen.prompt, "Name of the group for the 100 programs of bank A:");
   EXPECT_EQ(seen.offered, kBank);
   std::vector<std::string> names = GroupNames(kBank);
@@ -75,8 +84,6 @@ TEST_P(BanksTest, ReceiveAllBringsTheHundredProgramsAndKeepsDuplicateNames) {
   EXPECT_TRUE(Library.isChanged);
   EXPECT_EQ(GetControlText(MainWindow, kIdProgramCount), "100");
   EXPECT_EQ(GetWindowText(MainWindow), "Quavelle");
-  const std::vector<std::string>& captions = HeadlessShownCaptions(MainWindow);
-  EXPECT_NE(std::find(captions.begin(), captions.end(), "Quavelle - Receiving A37 (38 of 100)"), captions.end());
   WireBytes heard = HeardByEmulator();
   EXPECT_EQ(DumpRequests(heard), 100);
   EXPECT_EQ(ProgramChanges(heard).front(), 0);

@@ -43,7 +43,7 @@ class ConnectionTest : public BanksTest {
  protected:
   void SetUp() override {
     BanksTest::SetUp();
-    SetTickRate(kTicksPerSecond * 2);  // two ticks of quiet stay longer than a JACK period
+    SetTickRate(kTicksPerSecond * 2);  // two ticks of quiet last longer than a JACK period
   }
   // Runs the command with the module's state set up as every command leaves it: the current
   // patch in the edit buffer, in edit mode. Returns the one box's lines.
@@ -177,7 +177,7 @@ TEST(LineReports, TwoFetchesThatDifferAreGarbledAndLostRepliesAreSaid) {
   r.fetches = 3, r.compared = true, r.fetchesAgree = false, r.fetchMs = 61.2, r.wireMs = 52.3;
   r.cause = LineCause::Garbled;
   EXPECT_EQ(LineReportText(r),
-            "Port: COM1 (/dev/ttyS0)\nReplies received: 20 of 20\nRound trip: 4 ms on average (3 to 10 ms)\n"
+            "Port: COM1 (/dev/ttyS0)\nReplies received: 20 of 20\nRound trip: 4.4 ms on average (3.0 to 9.6 ms)\n"
             "Fetch of one program: 61 ms; its bytes need 52 ms on the wire\nThe two fetches of the edit buffer "
             "differ.\n\nReplies garbled: another baud rate or a MIDI device on this port.");
 }
