@@ -137,6 +137,17 @@ TEST_P(ConnectionTest, EachFaultIsNamedInPlainWords) {
   }
 }
 
+// Bit errors that leave every reply's form whole show only when two fetches are compared.
+TEST_P(ConnectionTest, FetchesThatDifferAreGarbledReplies) {
+  std::vector<std::string> lines = Run({.spoilEveryOtherDump = true});
+  ASSERT_EQ(lines.size(), 7u) << box.text;
+  EXPECT_EQ(lines[1], "Replies received: 20 of 20");
+  EXPECT_EQ(lines[4], "The two fetches of the edit buffer differ.");
+  EXPECT_EQ(lines[6], Serial() ? "Replies garbled: another baud rate or a MIDI device on this port."
+                               : "Replies garbled: a faulty cable, or another device on these MIDI ports.");
+  ExpectModuleUnchanged();
+}
+
 TEST_P(ConnectionTest, AChatteringLine) {
   // The MIDI transport drops timing clock, so over MIDI another device's byte chatters.
   std::vector<std::string> lines = Run({.chatterMs = 5, .chatterByte = Serial() ? 0xF8 : 0xF9});

@@ -23,6 +23,8 @@ struct EmulatorFaults {
   std::bitset<100> protectedSlots{};  // writes into these slots of bank A are refused as write-protected (0x22)
   std::bitset<100> flakySlots{};    // writes into these slots store the program with its last byte changed
   bool garble = false;          // every reply byte arrives changed, as at another baud rate (all below 0x80)
+  bool spoilEveryOtherDump = false;  // the second, fourth, ... dump reply has one data byte changed (a bit error
+                                     // that leaves the reply's form whole)
 };
 
 // --- Life cycle

@@ -72,6 +72,7 @@ void AnswerDump(const EmulatorFaults& f, std::vector<unsigned char>& out) {
   reply[4] = kDumpFunction;
   PackProgram(Module.editBuffer, reply + 5);
   reply[sizeof reply - 1] = 0xF7;
+  if (f.spoilEveryOtherDump && Module.fetchesAnswered % 2 == 1) reply[40] ^= 0x01;
   Answer(reply, sizeof reply, f, out);
   ++Module.fetchesAnswered;
 }
