@@ -69,14 +69,7 @@ std::string BoxText(QWidget* m) {
   return box ? box->text().toStdString() : "";
 }
 
-// Input as the window system queues it: it waits for the event loop, between two programs.
-void QueueClick(QWidget* button) {
-  QPoint at = button->rect().center();
-  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    QCoreApplication::postEvent(button, new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
-                                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                        Qt::NoModifier));
-}
+// A key as the window system queues it: it waits for the event loop, between two programs.
 void QueueKey(QWidget* target, Qt::Key key) {
   for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
     QCoreApplication::postEvent(target, new QKeyEvent(t, key, Qt::NoModifier));

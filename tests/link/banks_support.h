@@ -12,6 +12,7 @@
 #include "app/services.h"
 #include "library/model.h"
 #include "link/bankrun.h"
+#include "tests/support/current_patch.h"
 #include "tests/support/wire_log.h"
 #include "tools/emulator/emulator.h"
 
@@ -67,28 +68,7 @@ inline std::vector<int> WriteRequests(const WireBytes& heard) {
   return written;
 }
 
-// The dumps named "----------" with the current patch's bytes: the current patch sent back.
-inline int ResendsOfCurrentPatch(const WireBytes& heard) {
-  int n = 0;
-  for (const WireBytes& field : DumpFields(heard)) {
-    WireBytes image = UnpackDumpField(field);
-    n += image.size() == 164 && std::string(image.begin(), image.begin() + 10) == "----------" &&
-         std::equal(CurrentPatch.params.begin(), CurrentPatch.params.end(), image.begin() + 10);
-  }
-  return n;
-}
-
 // --- The library
-
-// A current patch whose parameter bytes use bit 7.
-inline void MakeCurrentPatch(const char* name) {
-  CurrentPatch.present = true;
-  CurrentPatch.fromSynth = false;
-  CurrentPatch.name = name;
-  CurrentPatch.group = "Pads";
-  for (int i = 0; i < kParamBytes; ++i) CurrentPatch.params[i] = static_cast<std::uint8_t>(255 - i * 7);
-  RefreshMainWindow();  // Send patch is enabled from now on
-}
 
 // A group of count programs "Str 1", "Str 2", ..., each with parameter bytes of its own.
 inline void MakeGroup(const std::string& group, int count) {

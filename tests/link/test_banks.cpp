@@ -328,6 +328,14 @@ DialogScript SendPatchTo(const char* slot) {
   };
 }
 
+// Send patch of a current patch "Warm" into slot, the question answered Yes.
+void SendWarmTo(MessageBoxScript& boxes, const char* slot) {
+  MakeCurrentPatch("Warm");
+  boxes.Answer(IDYES);
+  HeadlessOnDialog("PatchSend", SendPatchTo(slot));
+  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
+}
+
 TEST_P(BanksTest, SendPatchBacksUpTheSlotAndUndoWritesItBack) {
   MakeCurrentPatch("Warm");
   WireBytes old = SlotImage(12);
@@ -361,11 +369,8 @@ TEST_P(BanksTest, SendPatchBacksUpTheSlotAndUndoWritesItBack) {
 }
 
 TEST_P(BanksTest, UndoGoesWhenItsBackupLeavesTheLibrary) {
-  MakeCurrentPatch("Warm");
   MessageBoxScript boxes;
-  boxes.Answer(IDYES);
-  HeadlessOnDialog("PatchSend", SendPatchTo("3"));
-  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
+  SendWarmTo(boxes, "3");
   ASSERT_TRUE(UndoAvailable());
   std::string backup = GroupNames("Synth backups").at(0);
   ProgramParams other{};
@@ -380,11 +385,8 @@ TEST_P(BanksTest, UndoGoesWhenItsBackupLeavesTheLibrary) {
 }
 
 TEST_P(BanksTest, WithBackupsOffSendPatchWritesAloneAndLeavesNothingToUndo) {
-  MakeCurrentPatch("Warm");
   MessageBoxScript boxes;
-  boxes.Answer(IDYES);
-  HeadlessOnDialog("PatchSend", SendPatchTo("3"));
-  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
+  SendWarmTo(boxes, "3");
   ASSERT_TRUE(UndoAvailable());
   HeadlessOnDialog("Options", [](Window w) {
     EXPECT_EQ(IsButtonChecked(w, kIdBackupBeforeWrite), 1);
@@ -393,9 +395,7 @@ TEST_P(BanksTest, WithBackupsOffSendPatchWritesAloneAndLeavesNothingToUndo) {
   });
   ASSERT_EQ(HeadlessChooseMenu(MainWindow, kMenuPort), 0);
   EXPECT_FALSE(BackupBeforeWrite);
-  boxes.Answer(IDYES);
-  HeadlessOnDialog("PatchSend", SendPatchTo("4"));
-  ASSERT_EQ(HeadlessPress(MainWindow, kIdSendPatch), 0);
+  SendWarmTo(boxes, "4");
   EXPECT_EQ(SlotImage(4), ImageOf("Warm", CurrentPatch.params.data()));
   EXPECT_EQ(GroupProgramCount("Synth backups"), 1) << "only the first write's backup";
   EXPECT_FALSE(IsMenuItemEnabled(MainWindow, kMenuUndoWrite)) << "the last write has no backup";

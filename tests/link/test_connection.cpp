@@ -158,8 +158,10 @@ TEST_P(ConnectionTest, AChatteringLine) {
   ExpectModuleUnchanged();
 }
 
-TEST_P(ConnectionTest, APortThatIsNotOpen) {
-  if (!Serial()) GTEST_SKIP() << "the MIDI transport is always in use once chosen";
+// The MIDI transport is in use once chosen; a serial port can fail to open.
+using ConnectionTestOnSerial = ConnectionTest;
+
+TEST_P(ConnectionTestOnSerial, APortThatIsNotOpen) {
   CloseSynthPort();
   setenv("QUAVELLE_COM3", (root + "/no-such-device").c_str(), 1);
   MessageBoxScript boxes;
@@ -171,6 +173,7 @@ TEST_P(ConnectionTest, APortThatIsNotOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConnectionTest, ::testing::Values(Line::Serial, Line::Jack), LineName);
+INSTANTIATE_TEST_SUITE_P(Lines, ConnectionTestOnSerial, ::testing::Values(Line::Serial), LineName);
 
 // --- The report's words, without a line
 
