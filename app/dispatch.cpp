@@ -11,6 +11,9 @@
 #include "library/patchdlg.h"
 #include "library/pcg.h"
 #include "library/namedump.h"
+#include "link/bankrun.h"
+#include "link/banks.h"
+#include "link/connection_test.h"
 #include "link/port.h"
 #include "link/transfer.h"
 #include "resources/resources.h"
@@ -66,18 +69,23 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuSavePatch, kIdSavePatch, SavePatch},
     {kMenuGetPatch, kIdGetPatch, GetPatchCommand},
     {kMenuSendPatch, kIdSendPatch, SendPatchCommand},
+    {kMenuReceiveAll, 0, ReceiveAllCommand},
+    {kMenuSendGroup, 0, SendGroupCommand},
+    {kMenuUndoWrite, 0, UndoLastWriteCommand},
     {kMenuEditor, kIdEditor, EditorCommand},
     {kMenuDatabase, 0, DatabaseDialog},
     {kMenuPort, 0, PortCommand},
     {kMenuImportPcg, 0, ImportPcg},
     {kMenuDumpNames, 0, DumpProgramNames},
+    {kMenuTestConnection, 0, TestConnectionCommand},
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, KeyboardCommand},
     {kMenuDutchManual, 0, DutchManualCommand},
 };
 
-// When a main-window item is enabled; every item not in kEnableRules is always enabled.
-enum class Rule : uint8_t { Present, PresentAndOpen, Open, PresentNotFromSynth };
+// When a main-window item is enabled; every item not in kEnableRules is always enabled. Undo: a
+// write to the synthesizer was made in this run and its backups are in the library as taken.
+enum class Rule : uint8_t { Present, PresentAndOpen, Open, PresentNotFromSynth, Undo };
 struct EnableRow {
   int id;
   bool menu;  // a menu item, else a control
@@ -96,6 +104,9 @@ constexpr EnableRow kEnableRules[] = {
     {kMenuSaveAs, true, Rule::Open},
     {kMenuDatabase, true, Rule::Open},
     {kMenuLoadPatch, true, Rule::Open},
+    {kMenuReceiveAll, true, Rule::Open},
+    {kMenuSendGroup, true, Rule::Open},
+    {kMenuUndoWrite, true, Rule::Undo},
     {kIdSaveFile, false, Rule::Open},
     {kIdLoadPatch, false, Rule::Open},
     {kIdFileBox, false, Rule::Open},
@@ -106,12 +117,13 @@ constexpr EnableRow kEnableRules[] = {
     {kIdCommentLabel, false, Rule::PresentNotFromSynth},
 };
 
-bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen) {
+bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen, bool undo) {
   switch (rule) {
     case Rule::Present: return present;
     case Rule::PresentAndOpen: return present && isOpen;
     case Rule::Open: return isOpen;
     case Rule::PresentNotFromSynth: return present && !fromSynth;
+    case Rule::Undo: return undo;
   }
   return true;
 }
@@ -132,6 +144,8 @@ const DialogRow DialogTable[kDialogCount] = {
     {"Input", InitInputDialog, nullptr, AcceptInputDialog},
     {"GetGroup", InitGetGroupDialog, nullptr, AcceptGetGroupDialog},
     {"Options", InitOptionsDialog, nullptr, AcceptOptionsDialog},
+    {"BankRun", InitBankRunDialog, BankRunCommand, nullptr},
+    {"SendGroup", InitSendGroupDialog, SendGroupDialogCommand, AcceptSendGroupDialog},
 };
 
 int MainWindowCommand(Window w, int id, unsigned) {
@@ -144,9 +158,9 @@ int MainWindowCommand(Window w, int id, unsigned) {
   return 0;
 }
 
-bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen) {
+bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen, bool undo) {
   for (const EnableRow& row : kEnableRules)
-    if (row.id == id && row.menu == isMenu) return RuleHolds(row.rule, present, fromSynth, isOpen);
+    if (row.id == id && row.menu == isMenu) return RuleHolds(row.rule, present, fromSynth, isOpen, undo);
   return true;
 }
 
@@ -154,8 +168,9 @@ void ShellRefreshMainWindow() {
   Window w = MainWindow;
   if (!w) return;  // start-up runs New before the main window exists
   bool present = CurrentPatch.present, fromSynth = CurrentPatch.fromSynth, isOpen = Library.isOpen;
+  bool undo = UndoAvailable();
   for (const EnableRow& row : kEnableRules) {
-    bool on = RuleHolds(row.rule, present, fromSynth, isOpen);
+    bool on = RuleHolds(row.rule, present, fromSynth, isOpen, undo);
     if (row.menu)
       EnableMenuItem(w, row.id, on);
     else

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
+#include "link/bankrun.h"
 #include "link/midi_driver.h"
 #include "link/port.h"
 #include "link/synth.h"
@@ -74,6 +75,7 @@ void InitOptionsDialog(Window w) {
   CheckRadioButton(w, kIdCom1, kIdMidiDriver, checked);
   FillPortList(w, kInputs);
   FillPortList(w, kOutputs);
+  CheckButton(w, kIdBackupBeforeWrite, BackupBeforeWrite);
 }
 
 // The first checked COM button wins; none checked is the MIDI driver.
@@ -87,6 +89,7 @@ int AcceptOptionsDialog(Window w) {
   MidiInputDevice = int16_t(ListGetSelection(w, kIdMidiInList));
   MidiOutputDevice = int16_t(ListGetSelection(w, kIdMidiOutList));
   for (int kind : {kInputs, kOutputs}) g_picked[kind] = PickedPort(w, kind);
+  BackupBeforeWrite = IsButtonChecked(w, kIdBackupBeforeWrite) != 0;
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "library/filecmds.h"
+#include "link/bankrun.h"
 #include "link/midi_driver.h"
 #include "link/port.h"
 #include "platform/msgbox.h"
@@ -88,6 +89,7 @@ void ResetSettings() {
   MidiOutputPortName.clear();
   SetMidiPortChoice("", "");
   FileDialogFolder.clear();
+  BackupBeforeWrite = true;
   g_writeFailureShown = false;
 }
 
@@ -122,16 +124,27 @@ int WriteSettings() {
 
 namespace {
 // One "key=value" line per value; unknown keys are skipped, so older and newer versions share it.
-// An empty value is left out: it reads back as empty anyway.
+// Columns: key, and the text or the switch it keeps (the other null). A switch reads 1 or 0; any
+// other text leaves it as it is. A value at its start-up state (an empty text, a switch on) is
+// left out: it reads back as that anyway.
 struct StateValue {
   const char* key;
-  std::string* value;
+  std::string* text;
+  bool* flag;
 };
 const StateValue kStateValues[] = {
-    {"folder", &FileDialogFolder},      // where the file dialogs open
-    {"midi-in", &MidiInputPortName},    // the MIDI ports chosen in the Options dialog
-    {"midi-out", &MidiOutputPortName},
+    {"folder", &FileDialogFolder, nullptr},    // where the file dialogs open
+    {"midi-in", &MidiInputPortName, nullptr},  // the MIDI ports chosen in the Options dialog
+    {"midi-out", &MidiOutputPortName, nullptr},
+    {"backup", nullptr, &BackupBeforeWrite},   // each slot is backed up before it is written
 };
+
+std::string StateText(const StateValue& v) { return v.text ? *v.text : *v.flag ? "" : "0"; }
+
+void TakeStateText(const StateValue& v, const std::string& text) {
+  if (v.text) *v.text = text;
+  else if (text == "1" || text == "0") *v.flag = text == "1";
+}
 }  // namespace
 
 std::string ProgramStatePath() {
@@ -142,7 +155,8 @@ std::string ProgramStatePath() {
 std::string FormatProgramState() {
   std::string text;
   for (const StateValue& v : kStateValues)
-    if (!v.value->empty() && v.value->find('\n') == std::string::npos) text += std::string(v.key) + "=" + *v.value + "\n";
+    if (std::string t = StateText(v); !t.empty() && t.find('\n') == std::string::npos)
+      text += std::string(v.key) + "=" + t + "\n";
   return text;
 }
 
@@ -156,7 +170,7 @@ void ParseProgramState(const std::string& text) {
     size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
     for (const StateValue& v : kStateValues)
-      if (line.compare(0, eq, v.key) == 0 && std::strlen(v.key) == eq) *v.value = line.substr(eq + 1);
+      if (line.compare(0, eq, v.key) == 0 && std::strlen(v.key) == eq) TakeStateText(v, line.substr(eq + 1));
   }
 }
 

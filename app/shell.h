@@ -38,7 +38,8 @@ void InstallShellServices();                   // makes app/services.h and libra
 // --- Main window
 int MainWindowCommand(Window w, int id, unsigned code);  // the main window's command table; 1 when handled, 0 for an unknown id
 void ShellRefreshMainWindow();                // enabling rules and fields from the current patch and library
-bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen);  // the enabling rule of one item
+// The enabling rule of one item; undo: a write to the synthesizer can be undone (link/bankrun.h).
+bool MainItemEnabled(int id, bool isMenu, bool present, bool fromSynth, bool isOpen, bool undo = false);
 
 // --- Window toggles
 extern bool EditorChecked;          // the editor windows are shown; the Editor menu item carries the check mark

@@ -375,6 +375,39 @@ const LibraryEntry* NextProgram() {
   return &*g_programCursor++;
 }
 
+namespace {
+// text in its stored form, cut so that suffix fits behind it within the field, then the suffix.
+std::string WithSuffix(TextKind kind, std::string_view text, const std::string& suffix) {
+  std::string base = StoredText(kind, text);
+  std::size_t room = static_cast<std::size_t>(kTextRules[int(kind)].length) - suffix.size();
+  if (base.size() > room) base.resize(room);
+  TrimTrailingSpaces(base);
+  return StoredText(kind, base + suffix);
+}
+}  // namespace
+
+// Each numbered candidate differs from all before it, so a group of n programs is passed after at
+// most n + 2 tries.
+std::string FreeProgramName(std::string_view group, std::string_view name, std::string_view mark) {
+  std::string plain = StoredText(TextKind::ProgramName, name);
+  if (!plain.empty() && !ProgramExists(group, plain)) return plain;
+  std::string marked = WithSuffix(TextKind::ProgramName, plain, (plain.empty() ? "" : " ") + std::string(mark));
+  if (!marked.empty() && !ProgramExists(group, marked)) return marked;
+  for (int n = 2;; ++n) {
+    std::string numbered = WithSuffix(TextKind::ProgramName, marked, "#" + std::to_string(n));
+    if (!ProgramExists(group, numbered)) return numbered;
+  }
+}
+
+std::string FreeGroupName(std::string_view base) {
+  std::string plain = StoredText(TextKind::GroupName, base);
+  if (!plain.empty() && !FindGroup(plain)) return plain;
+  for (int n = 2;; ++n) {
+    std::string numbered = WithSuffix(TextKind::GroupName, plain, "#" + std::to_string(n));
+    if (!FindGroup(numbered)) return numbered;
+  }
+}
+
 bool IsValidName(std::string_view text) {
   if (text.empty()) return false;
   return std::all_of(text.begin(), text.end(), [](char c) {

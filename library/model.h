@@ -135,6 +135,16 @@ int LibraryGroupCount();
 // Number of programs over all groups.
 int LibraryProgramCount();
 
+// --- Free names, for the groups and programs the program makes itself (received banks, backups) ---
+
+// name as stored when the group holds no program of that name (an empty name never counts as
+// free); else name cut so that a blank and mark (a slot: "A17") follow it, and when that is taken
+// too, "#2", "#3", ... behind that. Always within kProgramNameLength and free in the group.
+std::string FreeProgramName(std::string_view group, std::string_view name, std::string_view mark);
+// base as stored when no group has that name; else base cut so that "#2", "#3", ... follow it,
+// the first that no group has. Always within kGroupNameLength.
+std::string FreeGroupName(std::string_view base);
+
 // --- Memory, for tests: how many more groups and programs may be created; -1 (the default) as
 // many as memory allows. At 0 every creation fails as it does when memory has run out.
 extern long LibraryCreationBudget;

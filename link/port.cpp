@@ -70,6 +70,8 @@ int SynthPortLost() { return g_lost ? g_losses : 0; }
 
 int SynthPortInUse() { return g_transport; }
 
+bool SynthPortIsOpen() { return UsingMidiDriver() || (g_serial >= 0 && !g_lost); }
+
 int OpenSynthPort(int port, int inputDevice, int outputDevice) {
   // A serial port still open would hold its lock against this very open.
   CloseSerial();

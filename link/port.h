@@ -41,6 +41,8 @@ const char* SynthPortName();
 int SynthPortOpenError();
 // 0 while the port works; during a loss, its number (1 for the first loss, 2 for the next, ...).
 int SynthPortLost();
+// True while a serial port is open and not lost, or the MIDI driver transport is in use.
+bool SynthPortIsOpen();
 
 // --- Bytes
 // Sends one MIDI byte (framed on the serial link); 0, or kPortFailed when the port is lost.

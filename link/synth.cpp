@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 
 #include "link/engine.h"
@@ -161,6 +162,38 @@ int FetchCurrentProgram(unsigned char* buffer, int size) {
   SetSynthMode(kModePlay);
   DrainInput();
   return r;
+}
+
+int QueryIdentityOnce(unsigned char* reply, int size) {
+  if (ExchangeBusy()) return kExchangeBusy;
+  return RunScriptOnce(kIdentityRequest, reply, size);
+}
+
+int FetchProgramOnce(unsigned char* buffer, int size, double* exchangeSeconds) {
+  if (ExchangeBusy()) return kExchangeBusy;
+  Operation op(kOperationAwaitsReply);
+  SetSynthMode(kModeEdit);
+  DrainInput();
+  auto start = std::chrono::steady_clock::now();
+  int r = RunScriptOnce(kDumpRequest, buffer, size);
+  *exchangeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetSynthMode(kModePlay);
+  DrainInput();
+  return r;
+}
+
+int FetchLineBytes() {
+  constexpr int kRequestBytes = 6;
+  constexpr int kReplyBytes = 5 + kPackedProgramBytes + 1;
+  static_assert(kDumpRequest[kRequestBytes] == E);
+  int line = kRequestBytes;
+  if (SynthPortInUse() != kPortMidiDriver) {
+    int counter = ByteCounter;
+    unsigned char framed[3];
+    line = 0;
+    for (int i = 0; i < kRequestBytes; ++i) line += FrameSerialByte(kDumpRequest[i], &counter, framed);
+  }
+  return line + kReplyBytes;
 }
 
 int FetchSynthProgramName(std::string* name) {

@@ -99,6 +99,17 @@ int ProgramDumpMessage(const ProgramData& image, unsigned char out[kProgramDumpB
 // The write request that stores the edit buffer in preset slot 0 to 99, as WriteProgram sends
 // it; kWriteRequestBytes, or kWriteNotDone (nothing written) for another slot.
 int ProgramWriteMessage(int slot, unsigned char out[kWriteRequestBytes]);
+
+// --- One attempt and no box (the connection test measures the line as it is)
+// One identity request: the length of the reply's data field (9) with the field in reply (at
+// least 10 bytes), or the attempt's failure (link/engine.h).
+int QueryIdentityOnce(unsigned char* reply, int size);
+// FetchCurrentProgram with one attempt of the dump request and no box: kProgramBytes and the
+// image, or the attempt's failure; *exchangeSeconds: from the request to the reply's last byte.
+int FetchProgramOnce(unsigned char* buffer, int size, double* exchangeSeconds);
+// The bytes the dump request and its reply take on the line: the request as framed for the
+// serial link (or as it is for MIDI) and the reply as the synthesizer sends it.
+int FetchLineBytes();
 // Packs count bytes 7-bit into out: per group of seven a high-bits byte, then the low seven bits;
 // the packed count (count + (count + 6) / 7).
 int PackSevenBit(int count, const unsigned char* bytes, unsigned char* out);

@@ -6,6 +6,7 @@
 #include "app/services.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
+#include "link/bankrun.h"
 #include "link/synth.h"
 #include "platform/msgbox.h"
 
@@ -72,6 +73,34 @@ int TransferCommand(Window w, const TransferControls& c, int id, unsigned code) 
 void AcceptNumber(Window w, const TransferControls& c) {
   g_atRest = 0;
   ListenToProgram(w, 0, c.gmRadio, c.number);
+}
+
+// Backs up what the slot holds (held, as fetched for the question) into "Synth backups", then
+// writes the current patch. Without a backup to take, nothing is written. The write becomes the
+// one Undo writes back; without backups there is nothing to undo.
+void WriteWithBackup(Window owner, int slot, const ProgramData* held) {
+  const std::string title = std::string(kProgramTitle) + " - Send Patch";
+  WriteRecord record;
+  if (BackupBeforeWrite) {
+    if (!held) {
+      ShowMessageBox(owner,
+                     "The program in " + SlotName(slot) + " could not be received, so it cannot be backed up. "
+                     "Nothing was written.\nThe backup can be turned off in Special > Port.",
+                     title, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    std::string stored;
+    if (StoreBackup(kSynthBackupsGroup, slot, *held, &stored) < 0) {
+      ReportStoreFailure(owner, title, kSynthBackupsGroup, NameFromSynth(held->name));
+      return;
+    }
+    RefreshMainWindow();
+    record = WriteRecord{kSynthBackupsGroup, {stored}, {*held}, slot};
+  }
+  WritePatchToSynth(owner, slot, CurrentPatch.name, CurrentPatch.params.data());
+  // A failed write may still have changed the slot; its backup stays the one to write back.
+  if (BackupBeforeWrite) RecordWrite(std::move(record));
+  else ForgetLastWrite();
 }
 
 std::string SendQuestion(const std::string& stored) {
@@ -183,12 +212,16 @@ int SendPatchCommand(Window owner) {
   if (!CurrentPatch.present) return 1;
   while (RunDialog(owner, kDlgPatchSend) == 0) {
     RefreshMainWindow();  // the name given in the dialog shows while the question is up
-    std::string stored;
-    if (FetchSynthProgramName(&stored) != 0) stored = kUnknownName;
+    // The edit buffer holds the slot's program since the OK's listen: its name for the question,
+    // the whole program for the backup.
+    unsigned char buffer[kFetchBufferBytes];
+    ProgramData held;
+    bool fetched = FetchCurrentProgram(buffer, sizeof buffer) == kProgramBytes;
+    if (fetched) std::copy(buffer, buffer + kProgramBytes, reinterpret_cast<unsigned char*>(&held));
+    std::string stored = fetched ? NameFromSynth(held.name) : kUnknownName;
     int answer = ShowMessageBox(owner, SendQuestion(stored), std::string(kProgramTitle) + " - Send Patch",
                                 MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
-    if (answer == IDYES)
-      WritePatchToSynth(owner, RememberedProgram, CurrentPatch.name, CurrentPatch.params.data());
+    if (answer == IDYES) WriteWithBackup(owner, RememberedProgram, fetched ? &held : nullptr);
     if (answer != IDNO) break;
   }
   SendCurrentPatchBack();

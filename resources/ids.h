@@ -9,16 +9,18 @@
 enum : int {
   kDlgAbout = 0, kDlgPatchSend = 1, kDlgPatchGet = 2, kDlgPatchSave = 3, kDlgPatchLoad = 4,
   kDlgMain = 5, kDlgDatabase = 6, kDlgInput = 7, kDlgGetGroup = 8, kDlgOptions = 9,
-  kDialogCount = 10,
+  kDlgBankRun = 10, kDlgSendGroup = 11,
+  kDialogCount = 12,
 };
 
 // --- Menu commands of the main window
 enum : int {
   kMenuAbout = 101, kMenuExit = 102, kMenuNew = 103, kMenuOpen = 104, kMenuSave = 105,
   kMenuSaveAs = 106, kMenuLoadPatch = 121, kMenuSavePatch = 122, kMenuGetPatch = 131,
-  kMenuSendPatch = 132, kMenuEditor = 141, kMenuDatabase = 150, kMenuPort = 189,
-  kMenuImportPcg = 190, kMenuDumpNames = 191, kMenuManual = 197, kMenuKeyboard = 198,
-  kMenuDutchManual = 199,
+  kMenuSendPatch = 132, kMenuReceiveAll = 133, kMenuSendGroup = 134, kMenuUndoWrite = 135,
+  kMenuEditor = 141, kMenuDatabase = 150, kMenuPort = 189,
+  kMenuImportPcg = 190, kMenuDumpNames = 191, kMenuTestConnection = 192, kMenuManual = 197,
+  kMenuKeyboard = 198, kMenuDutchManual = 199,
 };
 
 // --- Main window: buttons, fields, labels and group boxes
@@ -37,6 +39,7 @@ enum : int {
   kIdCom1 = 101, kIdCom2 = 102, kIdCom3 = 103, kIdCom4 = 104, kIdMidiDriver = 105,
   kIdPortBox = 106,  // its own id, so that every lookup of kIdMidiDriver finds the radio button
   kIdMidiInList = 1741, kIdMidiOutList = 17452,
+  kIdBackupBeforeWrite = 130,  // check box: every slot is received into the library before it is written
 };
 
 // --- Send patch ("PatchSend") and Get patch ("PatchGet"): program number, its step buttons, Listen
@@ -45,6 +48,13 @@ enum : int {
   kIdGetBankGM = 231, kIdGetBankA = 232, kIdGetLower = 233, kIdGetHigher = 234, kIdGetNumber = 235,
   kIdGetProgramBox = 236, kIdGetListen = 245,
   kCmdListenAtRest = 248,  // posted by a step button to its dialog: let the number shown by then sound
+};
+
+// --- A long run with its progress ("BankRun") and Send group ("SendGroup")
+enum : int {
+  kIdBankRunText = 651,                     // what the run does now
+  kIdSendGroupList = 661, kIdSendGroupFirst = 662, kIdSendGroupRange = 663,
+  kCmdBankStep = 670,  // posted by a run to its dialog: the next program, once the user's input has been taken
 };
 
 // --- About dialog

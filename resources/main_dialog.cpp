@@ -56,6 +56,11 @@ constexpr MenuItem kDatabaseMenu[] = {
 constexpr MenuItem kSynthesizerMenu[] = {
     {kMenuGetPatch, "&Get Patch...", 0, nullptr, 0, nullptr},
     {kMenuSendPatch, "&Send Patch...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuReceiveAll, "&Receive all programs...", 0, nullptr, 0, nullptr},
+    {kMenuSendGroup, "Send gr&oup to synthesizer...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuUndoWrite, "&Undo last write to synthesizer", kMenuGrayed, nullptr, 0, nullptr},
 };
 constexpr MenuItem kWindowMenu[] = {
     {kMenuKeyboard, "&MIDI Keyboard", 0, nullptr, 0, nullptr},
@@ -65,6 +70,7 @@ constexpr MenuItem kSpecialMenu[] = {
     {kMenuPort, "&Port...", 0, nullptr, 0, nullptr},
     {kMenuImportPcg, "&Import PCG file (Korg X3)...", 0, nullptr, 0, nullptr},
     {kMenuDumpNames, "&Dump patchnames from synth to file...", 0, nullptr, 0, nullptr},
+    {kMenuTestConnection, "&Test connection", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kHelpMenu[] = {
     {kMenuManual, "&View manual", 0, nullptr, 0, "F1"},

@@ -1,5 +1,6 @@
 // "Options": the choice of the port that reaches the synthesizer, a serial port or the MIDI driver
-// with its input and output ports (170 x 90 dialog units).
+// with its input and output ports, and whether every slot is backed up before it is written
+// (170 x 104 dialog units).
 #include <iterator>
 
 #include "resources/resources.h"
@@ -22,11 +23,12 @@ constexpr ControlTemplate kOptionsControls[] = {
     {ControlKind::ComboDropDownList, kIdMidiInList, "", 36, 57, 130, 57, kPortList},
     {ControlKind::TextLeft, -1, "&Output:", 5, 75, 30, 8, 0},
     {ControlKind::ComboDropDownList, kIdMidiOutList, "", 36, 73, 130, 57, kPortList},
+    {ControlKind::CheckBox, kIdBackupBeforeWrite, "&Back up each slot before writing", 5, 89, 136, 12, kGroup | kTabStop},
     {ControlKind::DefPushButton, IDOK, "OK", 114, 6, 52, 12, kGroup | kTabStop},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 114, 22, 52, 12, kTabStop},
 };
 }  // namespace
 
 const DialogTemplate kOptionsDialog = {
-    "Options", "Options", 40, 30, 170, 90, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
+    "Options", "Options", 40, 30, 170, 104, kDlgCaption | kDlgSysMenu | kDlgModalFrame,
     nullptr, 0, nullptr, kOptionsControls, int(std::size(kOptionsControls))};

@@ -10,7 +10,8 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kMainDialog,      &kOptionsDialog,   &kAboutDialog,       &kManualDialog,      &kPatchLoadDialog,
     &kPatchSaveDialog, &kDatabaseDialog,  &kGetGroupDialog,    &kInputDialog,       &kGlobalEditDialog,
-    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog};
+    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog,
+    &kBankRunDialog, &kSendGroupDialog};
 // Every menu of the program.
 const MenuTemplate* const kMenus[] = {&kMainMenu};
 }  // namespace

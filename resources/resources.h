@@ -32,6 +32,8 @@ extern const DialogTemplate kEffectsEditDialog;  // "Effects_edit": the two effe
 // --- The transfer dialogs
 extern const DialogTemplate kPatchGetDialog;   // "PatchGet": bank and program to fetch
 extern const DialogTemplate kPatchSendDialog;  // "PatchSend": preset slot and name to write
+extern const DialogTemplate kBankRunDialog;    // "BankRun": a long run's progress and its Cancel
+extern const DialogTemplate kSendGroupDialog;  // "SendGroup": a group and the first slot it goes to
 
 // --- Icons
 inline constexpr int kIconSize = 32;                     // the icons are square, this many pixels a side

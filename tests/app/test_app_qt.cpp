@@ -248,14 +248,6 @@ TEST_F(QtShellTest, ScreenshotsOfTheTransferDialogs) {
   StopShell();
 }
 
-// A click as the window system queues it: it waits for the event loop.
-void QueueClick(QWidget* button) {
-  QPoint at = button->rect().center();
-  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-    QCoreApplication::postEvent(button, new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
-                                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                        Qt::NoModifier));
-}
 
 // The dump's progress in Qt: the title changes as it goes, the wait cursor shows, and a click on
 // Exit during the dump never runs, neither meanwhile nor afterwards (one comes as the current

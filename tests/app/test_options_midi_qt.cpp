@@ -80,7 +80,7 @@ TEST_F(QtOptionsMidiTest, TheListsAreReachedAndChosenByKeyboard) {
     QApplication::setActiveWindow(m);
     Window w = CurrentDialogWindow;
     SetFocusControl(w, IDCANCEL);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
       Press(Qt::Key_Tab);
       focus.push_back(GetFocusControl(w));
     }
@@ -98,8 +98,8 @@ TEST_F(QtOptionsMidiTest, TheListsAreReachedAndChosenByKeyboard) {
   MessageBoxScript boxes;
   boxes.Answer(IDCANCEL);  // the silent device sends no versions
   EXPECT_EQ(ChoosePort(), 0);
-  EXPECT_EQ(focus, (std::vector<int>{kIdMidiDriver, kIdMidiInList, kIdMidiOutList, IDOK, kIdMidiInList,
-                                     kIdMidiOutList}));
+  EXPECT_EQ(focus, (std::vector<int>{kIdMidiDriver, kIdMidiInList, kIdMidiOutList, kIdBackupBeforeWrite, IDOK,
+                                     kIdMidiInList, kIdMidiOutList}));
   EXPECT_EQ(input, silent->OutputPort());
   EXPECT_EQ(output, silent->InputPort());
   EXPECT_EQ(SynthPort, kPortMidiDriver);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "library/filecmds.h"
+#include "link/bankrun.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
 
@@ -66,6 +67,29 @@ TEST_F(SettingsTest, WrittenValuesReadBack) {
   ResetSettings();
   ReadSettings();
   EXPECT_EQ(Settings, saved);
+}
+
+// The backup switch lives in the program's own state file, beside 05RA.INI, which keeps its format.
+TEST_F(SettingsTest, TheBackupSwitchIsKeptInTheProgramsOwnStateFile) {
+  struct Case {
+    const char* file;
+    bool before, after;
+  } cases[] = {{"backup=0\n", true, false}, {"backup=1\n", false, true}, {"backup=yes\n", true, true},
+               {"backup=\n", false, false}, {"folder=/x\n", false, false}, {"backup=0", true, false}};
+  for (const Case& c : cases) {
+    BackupBeforeWrite = c.before;
+    ParseProgramState(c.file);
+    EXPECT_EQ(BackupBeforeWrite, c.after) << c.file;
+  }
+  ResetSettings();
+  EXPECT_TRUE(BackupBeforeWrite) << "on by default";
+  BackupBeforeWrite = false;
+  ASSERT_EQ(WriteSettings(), 0);
+  EXPECT_EQ(ReadFile(ProgramStatePath()), "backup=0\n");
+  EXPECT_EQ(ReadFile(SettingsFile()), kDefaultText);
+  ResetSettings();
+  ReadSettings();
+  EXPECT_FALSE(BackupBeforeWrite);
 }
 
 // A settings file that cannot be written was silently dropped; now it is reported, once per run.

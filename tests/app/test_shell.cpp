@@ -231,13 +231,15 @@ struct Item {
 const Item kNeedPresent[] = {{kMenuSendPatch, true}, {kMenuEditor, true}, {kIdSendPatch, false}, {kIdEditor, false}, {kIdPatchBox, false}, {kIdPatchNameLabel, false}};
 const Item kNeedPresentAndOpen[] = {{kMenuSavePatch, true}, {kIdSavePatch, false}};
 const Item kNeedOpen[] = {{kMenuSave, true}, {kMenuSaveAs, true}, {kMenuDatabase, true}, {kMenuLoadPatch, true}, {kIdSaveFile, false},
-                          {kIdLoadPatch, false}, {kIdFileBox, false}, {kIdFileNameLabel, false}, {kIdGroupCountLabel, false}, {kIdProgramCountLabel, false}};
+                          {kIdLoadPatch, false}, {kIdFileBox, false}, {kIdFileNameLabel, false}, {kIdGroupCountLabel, false}, {kIdProgramCountLabel, false},
+                          {kMenuReceiveAll, true}, {kMenuSendGroup, true}};
+const Item kNeedUndo[] = {{kMenuUndoWrite, true}};
 const Item kNeedPresentNotFromSynth[] = {{kIdGroupLabel, false}, {kIdCommentLabel, false}};
 const Item kAlways[] = {{kMenuAbout, true}, {kMenuExit, true}, {kMenuNew, true}, {kMenuOpen, true}, {kMenuGetPatch, true}, {kMenuPort, true},
                         {kMenuImportPcg, true}, {kMenuDumpNames, true}, {kMenuManual, true}, {kMenuKeyboard, true}, {kMenuDutchManual, true}, {kIdGetPatch, false},
-                        {kIdOpenFile, false}, {kIdNewFile, false}, {kIdExit, false}, {kIdKeyboard, false}};
+                        {kIdOpenFile, false}, {kIdNewFile, false}, {kIdExit, false}, {kIdKeyboard, false}, {kMenuTestConnection, true}};
 
-bool Expected(const Item& item, bool present, bool fromSynth, bool isOpen) {
+bool Expected(const Item& item, bool present, bool fromSynth, bool isOpen, bool undo = false) {
   auto in = [&](const auto& list) {
     for (const Item& i : list)
       if (i.id == item.id && i.menu == item.menu) return true;
@@ -247,6 +249,7 @@ bool Expected(const Item& item, bool present, bool fromSynth, bool isOpen) {
   if (in(kNeedPresentAndOpen)) return present && isOpen;
   if (in(kNeedOpen)) return isOpen;
   if (in(kNeedPresentNotFromSynth)) return present && !fromSynth;
+  if (in(kNeedUndo)) return undo;
   return true;
 }
 
@@ -256,15 +259,17 @@ std::vector<Item> AllItems() {
   all.insert(all.end(), std::begin(kNeedPresentAndOpen), std::end(kNeedPresentAndOpen));
   all.insert(all.end(), std::begin(kNeedOpen), std::end(kNeedOpen));
   all.insert(all.end(), std::begin(kNeedPresentNotFromSynth), std::end(kNeedPresentNotFromSynth));
+  all.insert(all.end(), std::begin(kNeedUndo), std::end(kNeedUndo));
   all.insert(all.end(), std::begin(kAlways), std::end(kAlways));
   return all;
 }
 
-TEST_F(AppTest, EnablingIsAFunctionOfThreeFlags) {
-  for (int bits = 0; bits < 8; ++bits) {
-    bool present = bits & 1, fromSynth = bits & 2, isOpen = bits & 4;
+TEST_F(AppTest, EnablingIsAFunctionOfFourFlags) {
+  for (int bits = 0; bits < 16; ++bits) {
+    bool present = bits & 1, fromSynth = bits & 2, isOpen = bits & 4, undo = bits & 8;
     for (const Item& item : AllItems())
-      EXPECT_EQ(MainItemEnabled(item.id, item.menu, present, fromSynth, isOpen), Expected(item, present, fromSynth, isOpen))
+      EXPECT_EQ(MainItemEnabled(item.id, item.menu, present, fromSynth, isOpen, undo),
+                Expected(item, present, fromSynth, isOpen, undo))
           << item.id << (item.menu ? " menu" : " control") << " flags " << bits;
   }
 }
@@ -684,7 +689,7 @@ TEST_F(AppTest, FileDialogsOpenInTheFolderLastUsedAlsoAfterARestart) {
   EXPECT_EQ(HeadlessFileDialogFolders()[1], root + "/sounds");
   DestroyAllWindows();
   StopShell();
-  EXPECT_EQ(ReadFile(root + "/config/quavelle/quavelle.conf"), "folder=" + root + "/sounds\n");
+  EXPECT_EQ(ReadFile(root + "/config/quavelle/quavelle.conf"), "folder=" + root + "/sounds\nbackup=1\n");
   EXPECT_EQ(ParseSettings(ReadFile(SettingsFile()), Settings), kSettingCount);  // 05RA.INI keeps its numbers
   ResetSettings();
   InitHeadlessPlatform();

@@ -10,6 +10,7 @@
 #include "link/transfer.h"
 #include "resources/resources.h"
 #include "shell_fixture.h"
+#include "tests/support/current_patch.h"
 #include "tests/support/msgbox_script.h"
 #include "tests/support/wire_log.h"
 #include "tools/emulator/emulator.h"
@@ -28,27 +29,6 @@ WireBytes Image(int bank, int number) {
 }
 WireBytes Params(const WireBytes& image) { return WireBytes(image.begin() + 10, image.end()); }
 WireBytes PatchParams() { return WireBytes(CurrentPatch.params.begin(), CurrentPatch.params.end()); }
-
-// A current patch whose parameter bytes use bit 7.
-void MakeCurrentPatch(const char* name) {
-  CurrentPatch.present = true;
-  CurrentPatch.fromSynth = false;
-  CurrentPatch.name = name;
-  CurrentPatch.group = "Pads";
-  for (int i = 0; i < kParamBytes; ++i) CurrentPatch.params[i] = static_cast<std::uint8_t>(255 - i * 7);
-  RefreshMainWindow();  // Send patch is enabled from now on
-}
-
-// The dumps sent back into the edit buffer: named "----------", with the current patch's bytes.
-int ResendsOfCurrentPatch(const WireBytes& heard) {
-  int n = 0;
-  for (const WireBytes& field : DumpFields(heard)) {
-    WireBytes image = UnpackDumpField(field);
-    n += image.size() == 164 && std::string(image.begin(), image.begin() + 10) == "----------" &&
-         Params(image) == PatchParams();
-  }
-  return n;
-}
 
 class TransferAppTest : public HeadlessShellTest {
  protected:

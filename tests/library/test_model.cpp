@@ -400,3 +400,64 @@ TEST(ModelPools, ProgramsStoredAndDeletedInTurnKeepTheirOwnBytes) {
   ClearLibrary();
   EXPECT_EQ(LibraryProgramCount(), 0);
 }
+
+namespace {
+
+// Each case: the programs already in group "G", the name and mark asked for, the name handed out.
+TEST_F(Model, FreeProgramNamesPutTheSlotBehindATakenNameWithinTenCharacters) {
+  struct Case {
+    std::vector<std::string> taken;
+    const char *name, *mark, *expected;
+  } cases[] = {
+      {{}, "Piano", "A17", "Piano"},
+      {{"Piano"}, "Piano", "A17", "Piano A17"},
+      {{"Piano A00"}, "Piano A00", "A50", "Piano A50"},
+      {{"Strings 12"}, "Strings 12", "A5", "Strings A5"},
+      {{"Piano", "Piano A17"}, "Piano", "A17", "Piano A1#2"},
+      {{"Piano", "Piano A17", "Piano A1#2"}, "Piano", "A17", "Piano A1#3"},
+      {{}, "", "A7", "A7"},
+      {{}, "Pad  \x01", "A3", "Pad"},
+      {{"A7"}, "", "A7", "A7#2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ClearLibrary();
+    for (const std::string& name : c.taken) Store("G", name);
+    std::string got = FreeProgramName("G", c.name, c.mark);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_LE(got.size(), 10u);
+    EXPECT_EQ(ProgramExists("G", got), 0);
+  }
+}
+
+TEST_F(Model, AFreeProgramNameIsFoundInAFullGroup) {
+  for (int n = 0; n < 300; ++n) {
+    std::string name = FreeProgramName("G", "Same", "A1");
+    ASSERT_EQ(ProgramExists("G", name), 0) << n;
+    Store("G", name);
+  }
+  EXPECT_EQ(GroupProgramCount("G"), 300);
+}
+
+TEST_F(Model, FreeGroupNamesNumberATakenNameWithinSixteenCharacters) {
+  struct Case {
+    std::vector<std::string> taken;
+    const char *base, *expected;
+  } cases[] = {
+      {{}, "Backup A10-A41", "Backup A10-A41"},
+      {{"Backup A10-A41"}, "Backup A10-A41", "Backup A10-A41#2"},
+      {{"Bank 2024-05-01"}, "Bank 2024-05-01", "Bank 2024-05-0#2"},
+      {{"Backup A0-A9", "Backup A0-A9#2"}, "Backup A0-A9", "Backup A0-A9#3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ClearLibrary();
+    for (const std::string& group : c.taken) EnsureGroup(group);
+    std::string got = FreeGroupName(c.base);
+    EXPECT_EQ(got, c.expected);
+    EXPECT_LE(got.size(), 16u);
+    EXPECT_EQ(FindGroup(got), nullptr);
+  }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
@@ -36,4 +37,13 @@ inline QAbstractButton* ButtonNamed(QWidget* w, const char* text) {
   for (auto* b : w->findChildren<QAbstractButton*>())
     if (b->text().remove('&') == text) return b;
   return nullptr;
+}
+
+// A click on button as the window system queues it: it waits for the event loop.
+inline void QueueClick(QWidget* button) {
+  QPoint at = button->rect().center();
+  for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    QCoreApplication::postEvent(button, new QMouseEvent(t, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                        t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                        Qt::NoModifier));
 }

@@ -64,6 +64,8 @@ TEST(EmulatorProgram, ServesWithFaultOptionUntilTerminated) {
       {"--stray-byte", kIdentityRequest, Cat({0x55}, kIdentityReply)},
       {"--chatter", {}, {0xF8, 0xF8, 0xF8}},  // unasked, from a module that was told nothing
       {"--silent-after=1", Cat(kDumpRequest, kDumpRequest), FirstDumpReply(), true},
+      {"--protect=9", {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x09, 0xF7}, Cat(kKorgHead, {0x22, 0xF7})},
+      {"--garble", {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x09, 0xF7}, {0x33, 0x4D, 0x73, 0x11, 0x28, 0x56}}  // F0 42 30 36 21 F7, garbled,
   };
   for (const ServeCase& s : cases) {
     SCOPED_TRACE(s.option);
@@ -106,7 +108,7 @@ struct ExitCase {
 
 TEST(EmulatorProgram, HelpAndUnknownOptions) {
   for (const ExitCase& e : {ExitCase{"--help", 0}, ExitCase{"--frobnicate", 2}, ExitCase{"--silent-after=x", 2},
-                            ExitCase{"--silent-after=", 2}}) {
+                            ExitCase{"--silent-after=", 2}, ExitCase{"--protect=100", 2}, ExitCase{"--protect=-1", 2}}) {
     SCOPED_TRACE(e.option);
     Child c = Spawn(e.option);
     ASSERT_GT(c.pid, 0);

@@ -134,6 +134,51 @@ TEST_F(EmulatorTest, AcknowledgementCodesAndWhetherTheDataIsTaken) {
   }
 }
 
+// Write protection and a changed byte, each for slots of their own; the other slots write as ever.
+TEST_F(EmulatorTest, SlotsOfTheirOwnRefuseOrSpoilAWrite) {
+  struct Case {
+    const char* name;
+    int slot;
+    int code;
+    bool stored;
+    bool spoiled;
+  } cases[] = {{"protected slot", 7, 0x22, false, false},
+               {"flaky slot", 8, 0x21, true, true},
+               {"any other slot", 9, 0x21, true, false}};
+  EmulatorFaults f;
+  f.protectedSlots.set(7);
+  f.flakySlots.set(8);
+  SetSynthEmulatorFaults(f);
+  Bytes image = TestImage();
+  SetEmulatorEditBuffer(image.data());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes before(164);
+    EmulatorBankProgram(0, c.slot, before.data());
+    Bytes write = {0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, static_cast<unsigned char>(c.slot), 0xF7};
+    EXPECT_EQ(Exchange(write, 6), Cat(kKorgHead, {static_cast<unsigned char>(c.code), 0xF7}));
+    Bytes after(164);
+    EmulatorBankProgram(0, c.slot, after.data());
+    Bytes expected = c.stored ? image : before;
+    if (c.spoiled) expected.back() ^= 0x01;
+    EXPECT_EQ(after, expected);
+  }
+}
+
+// Garbled replies: every byte changed, none a status byte, so no reply head can ever match.
+TEST_F(EmulatorTest, GarbleChangesEveryByteOfEveryReply) {
+  EmulatorFaults f;
+  f.garble = true;
+  SetSynthEmulatorFaults(f);
+  Bytes got = Exchange(kIdentityRequest, kIdentityReply.size());
+  ASSERT_EQ(got.size(), kIdentityReply.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_NE(got[i], kIdentityReply[i]) << i;
+    EXPECT_LT(got[i], 0x80) << i;
+    EXPECT_EQ(got[i], (kIdentityReply[i] * 5 + 3) & 0x7F) << i;
+  }
+}
+
 // Without the load acknowledgement the next reply on the line is the next request's.
 TEST_F(EmulatorTest, NoLoadAcknowledgementWhenTurnedOff) {
   EmulatorFaults f;

@@ -172,6 +172,16 @@ TEST_F(EmulatorJack, SilentAndRefusingModes) {
   EXPECT_EQ(peer_.Exchange({0xF0, 0x42, 0x30, 0x36, 0x11, 0x00, 0x05, 0xF7}, 6), MidiEvents{Cat(kKorgHead, {0x22, 0xF7})});
 }
 
+// Over JACK a chattering line sends its byte as an event of its own, between the replies.
+TEST_F(EmulatorJack, ChatterComesAsEventsOfItsOwn) {
+  SetSynthEmulatorFaults({.chatterMs = 20, .chatterByte = 0xF9});
+  MidiEvents got = peer_.Receive(4);
+  EXPECT_EQ(got, (MidiEvents{{0xF9}, {0xF9}, {0xF9}, {0xF9}}));
+  SetSynthEmulatorFaults({});
+  peer_.Receive(8, 100);  // what was still on its way
+  EXPECT_TRUE(peer_.Receive(1, 100).empty()) << "a quiet line stays quiet";
+}
+
 TEST_F(EmulatorJack, HooksCutPrecedeAndSend) {
   JackEmulatorCutNextReply(7);
   MidiEvents cut = peer_.Exchange(kIdentityRequest, 7 + kIdentityReply.size());

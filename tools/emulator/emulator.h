@@ -2,6 +2,7 @@
 // One emulator per process; every function is safe to call while its thread runs.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct EmulatorFaults {
   int chatterByte = 0xF8;       // what it chatters: a MIDI clock by default, or any byte of a wrong device
   int silentAfterFetches = -1;  // >= 0: answers that many program dump requests from now on, then nothing at all
                                 // (40: a name dump's fetches of programs 0 to 39 come back, program 40's does not)
+  std::bitset<100> protectedSlots{};  // writes into these slots of bank A are refused as write-protected (0x22)
+  std::bitset<100> flakySlots{};    // writes into these slots store the program with its last byte changed
+  bool garble = false;          // every reply byte arrives changed, as at another baud rate (all below 0x80)
+  bool spoilEveryOtherDump = false;  // the second, fourth, ... dump reply has one data byte changed (a bit error
+                                     // that leaves the reply's form whole)
 };
 
 // --- Life cycle

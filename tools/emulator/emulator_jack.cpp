@@ -34,6 +34,7 @@ MidiEvents g_received;
 MidiEvents g_precede;
 size_t g_cut = 0;
 jack_time_t g_cableFree = 0;  // with real pacing, when the cable has sent everything queued
+jack_time_t g_nextChatter = 0;  // when the chattering line sends its next byte, 0 while it does not chatter
 
 size_t MessageLength(unsigned char status) {
   int high = status >> 4;
@@ -65,6 +66,21 @@ void QueueReplies(const std::vector<unsigned char>& replies) {
   Queue(out, f.realPace);
 }
 
+// A chattering line: the chatter byte as an event of its own every chatterMs, between the replies.
+void Chatter() {
+  EmulatorFaults f = SynthEmulatorFaults();
+  jack_time_t now = jack_get_time();
+  std::lock_guard<std::mutex> g(g_lock);
+  if (f.chatterMs <= 0) {
+    g_nextChatter = 0;
+    return;
+  }
+  if (g_nextChatter == 0) g_nextChatter = now;
+  if (now < g_nextChatter) return;
+  g_pending.push_back({{static_cast<unsigned char>(f.chatterByte)}, 0});
+  g_nextChatter = now + static_cast<jack_time_t>(f.chatterMs) * 1000;
+}
+
 int Process(jack_nframes_t frames, void*) {
   void* in = jack_port_get_buffer(g_in, frames);
   std::vector<unsigned char> replies;
@@ -79,6 +95,7 @@ int Process(jack_nframes_t frames, void*) {
     EmulatorTakeMidi(e.buffer, e.size, replies);
   }
   if (!replies.empty()) QueueReplies(replies);
+  Chatter();
 
   void* out = jack_port_get_buffer(g_out, frames);
   jack_midi_clear_buffer(out);
@@ -158,6 +175,7 @@ int StartJackEmulator(const std::string& clientName) {
     g_precede.clear();
     g_cut = 0;
     g_cableFree = 0;
+    g_nextChatter = 0;
   }
   jack_status_t status;
   g_client = jack_client_open(clientName.c_str(), JackNoStartServer, &status);

@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "  --stray-byte      send a stray byte (0x55) before every reply\n"
     "  --chatter         send a MIDI clock byte (0xF8) every 10 ms, also when otherwise silent\n"
     "  --silent-after=N  answer the first N program dump requests, then nothing at all\n"
+    "  --garble          change every byte of every reply, as another baud rate would\n"
+    "  --protect=N       refuse writes into slot AN (0 to 99) as write-protected; may be given again\n"
     "  --jack            serve as the JACK MIDI client 05RW-emulator instead (plain MIDI)\n"
     "  --stdin           also stop when standard input reaches end of file\n"
     "  --help            show this text\n";
@@ -47,19 +49,19 @@ constexpr FaultOption kFaultOptions[] = {
     {"--active-sensing", [](EmulatorFaults& f) { f.activeSensing = true; }},
     {"--stray-byte", [](EmulatorFaults& f) { f.strayByte = true; }},
     {"--chatter", [](EmulatorFaults& f) { f.chatterMs = 10; }},
+    {"--garble", [](EmulatorFaults& f) { f.garble = true; }},
 };
 
-// "--silent-after=N" with N a whole number from 0 to 100000.
-bool ApplySilentAfter(const char* arg, EmulatorFaults& f) {
-  constexpr char kPrefix[] = "--silent-after=";
-  if (std::strncmp(arg, kPrefix, sizeof kPrefix - 1) != 0) return false;
-  const char* digits = arg + sizeof kPrefix - 1;
+// The number of an option "prefixN", a whole number from 0 to limit; -1 when arg is not that option.
+long NumberOption(const char* arg, const char* prefix, long limit) {
+  std::size_t length = std::strlen(prefix);
+  if (std::strncmp(arg, prefix, length) != 0) return -1;
+  const char* digits = arg + length;
   char* end = nullptr;
   errno = 0;
   long n = std::strtol(digits, &end, 10);
-  if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > 100000) return false;
-  f.silentAfterFetches = static_cast<int>(n);
-  return true;
+  if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > limit) return -1;
+  return n;
 }
 
 bool ApplyOption(const char* arg, EmulatorFaults& f) {
@@ -68,7 +70,15 @@ bool ApplyOption(const char* arg, EmulatorFaults& f) {
       o.apply(f);
       return true;
     }
-  return ApplySilentAfter(arg, f);
+  if (long n = NumberOption(arg, "--silent-after=", 100000); n >= 0) {
+    f.silentAfterFetches = static_cast<int>(n);
+    return true;
+  }
+  if (long n = NumberOption(arg, "--protect=", 99); n >= 0) {
+    f.protectedSlots.set(static_cast<std::size_t>(n));
+    return true;
+  }
+  return false;
 }
 
 // Reads standard input to its end, then asks the main thread to stop.

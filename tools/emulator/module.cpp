@@ -37,14 +37,19 @@ bool Silenced(const EmulatorFaults& f) {
   return f.silent || (f.silentAfterFetches >= 0 && Module.fetchesAnswered >= f.silentAfterFetches);
 }
 
+// A byte as it arrives at another baud rate: never itself, never a status byte.
+unsigned char Garbled(unsigned char b) { return static_cast<unsigned char>((b * 5 + 3) & 0x7F); }
+
 // Queues one reply with the fault modes applied: silence, a stray byte in front, a wrong
-// tail byte, active sensing between every two bytes.
+// tail byte, every byte garbled, active sensing between every two bytes.
 void Answer(const unsigned char* reply, size_t count, const EmulatorFaults& f, std::vector<unsigned char>& out) {
   if (Silenced(f)) return;
   std::vector<unsigned char> bytes;
   if (f.strayByte) bytes.push_back(kStrayByte);
   bytes.insert(bytes.end(), reply, reply + count);
   if (f.badTail) bytes.back() = kWrongTail;
+  if (f.garble)
+    for (unsigned char& b : bytes) b = Garbled(b);
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (f.activeSensing && i > 0) out.push_back(kActiveSensing);
     out.push_back(bytes[i]);
@@ -67,6 +72,7 @@ void AnswerDump(const EmulatorFaults& f, std::vector<unsigned char>& out) {
   reply[4] = kDumpFunction;
   PackProgram(Module.editBuffer, reply + 5);
   reply[sizeof reply - 1] = 0xF7;
+  if (f.spoilEveryOtherDump && Module.fetchesAnswered % 2 == 1) reply[40] ^= 0x01;
   Answer(reply, sizeof reply, f, out);
   ++Module.fetchesAnswered;
 }
@@ -79,10 +85,15 @@ void TakeDump(const std::vector<unsigned char>& msg, const EmulatorFaults& f, st
   if (f.ackLoad) AnswerCode(whole ? f.loadReply : kLoadError, f, out);
 }
 
+// A slot of its own may be write-protected, or keep the program with its last byte changed.
 void TakeWrite(int slot, const EmulatorFaults& f, std::vector<unsigned char>& out) {
-  if (f.writeReply != kWriteProtected && slot < kBankASize)
+  if (slot >= kBankASize) return AnswerCode(f.writeReply, f, out);
+  int code = f.protectedSlots.test(static_cast<size_t>(slot)) ? kWriteProtected : f.writeReply;
+  if (code != kWriteProtected) {
     std::memcpy(Module.bankA[slot], Module.editBuffer, kProgramSize);
-  AnswerCode(f.writeReply, f, out);
+    if (f.flakySlots.test(static_cast<size_t>(slot))) Module.bankA[slot][kProgramSize - 1] ^= 0x01;
+  }
+  AnswerCode(code, f, out);
 }
 
 // Parameter number and value arrive as two 7-bit pairs, low first; the value is a 14-bit
