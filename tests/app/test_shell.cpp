@@ -689,7 +689,7 @@ TEST_F(AppTest, FileDialogsOpenInTheFolderLastUsedAlsoAfterARestart) {
   EXPECT_EQ(HeadlessFileDialogFolders()[1], root + "/sounds");
   DestroyAllWindows();
   StopShell();
-  EXPECT_EQ(ReadFile(root + "/config/quavelle/quavelle.conf"), "folder=" + root + "/sounds\nbackup=1\n");
+  EXPECT_EQ(ReadFile(root + "/config/quavelle/quavelle.conf"), "folder=" + root + "/sounds\n");
   EXPECT_EQ(ParseSettings(ReadFile(SettingsFile()), Settings), kSettingCount);  // 05RA.INI keeps its numbers
   ResetSettings();
   InitHeadlessPlatform();
