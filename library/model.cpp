@@ -9,6 +9,7 @@
 LibraryState Library;
 CurrentPatchState CurrentPatch;
 long LibraryCreationBudget = -1;
+unsigned long LibraryChanges = 0;
 
 namespace {
 
@@ -54,6 +55,7 @@ LibraryGroup* Ensure(const std::string& name) {
     return nullptr;
   }
   ++Library.groupCount;
+  ++LibraryChanges;
   return &Library.groups.back();
 }
 
@@ -64,6 +66,7 @@ LibraryEntry* FindEntry(std::string_view group, std::string_view name) {
 
 // Unlinks the entry that an index slot points at; the slot itself stays for the caller.
 void UnlinkEntry(LibraryGroup& group, EntryIt it) {
+  ++LibraryChanges;
   if (g_programGroup == &group && g_programCursor == it) ++g_programCursor;
   group.entries.erase(it);
   --group.programCount;
@@ -106,6 +109,7 @@ void ClearLibrary() {
   Library.programCount = 0;
   g_groupCursor = Library.groups.end();
   g_programGroup = nullptr;
+  ++LibraryChanges;
 }
 
 LibraryGroup* FindGroup(std::string_view group) { return Lookup(StoredText(TextKind::GroupName, group)); }
@@ -124,6 +128,7 @@ int DeleteGroup(std::string_view group) {
   Library.index.erase(found);
   Library.groups.erase(it);
   --Library.groupCount;
+  ++LibraryChanges;
   return 0;
 }
 
@@ -146,6 +151,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
     if (LibraryEntry* entry = LookupEntry(*g, key)) {
       std::memcpy(entry->params.data(), params, kParamBytes);
       entry->comment = std::move(text);
+      ++LibraryChanges;
       return 0;
     }
     ChargeCreation();
@@ -165,6 +171,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
   }
   ++g->programCount;
   ++Library.programCount;
+  ++LibraryChanges;
   return 0;
 }
 
@@ -200,6 +207,7 @@ int RenameProgram(std::string_view group, std::string_view oldName, std::string_
   }
   g->index.erase(oldKey);
   it->name = std::move(newKey);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -219,6 +227,7 @@ int RenameGroup(std::string_view group, std::string_view newName) {
   }
   Library.index.erase(oldKey);
   it->name = std::move(newKey);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -231,6 +240,7 @@ int MoveProgramToTail(std::string_view group, std::string_view name) {
   EntryIt it = found->second;
   if (g_programGroup == g && g_programCursor == it) ++g_programCursor;
   g->entries.splice(g->entries.end(), g->entries, it);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -238,6 +248,7 @@ int SetProgramComment(std::string_view group, std::string_view name, std::string
   LibraryEntry* entry = FindEntry(group, name);
   if (!entry) return -1;
   entry->comment = StoredText(TextKind::Comment, comment);
+  ++LibraryChanges;
   return 0;
 }
 

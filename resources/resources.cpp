@@ -10,9 +10,10 @@ namespace {
 const DialogTemplate* const kDialogs[] = {
     &kMainDialog,      &kOptionsDialog,   &kAboutDialog,       &kManualDialog,      &kPatchLoadDialog,
     &kPatchSaveDialog, &kDatabaseDialog,  &kGetGroupDialog,    &kInputDialog,       &kGlobalEditDialog,
-    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog};
+    &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog,
+    &kFindDialog,      &kCompareDialog,   &kSyxExportDialog,   &kSyxReportDialog};
 // Every menu of the program.
-const MenuTemplate* const kMenus[] = {&kMainMenu};
+const MenuTemplate* const kMenus[] = {&kMainMenu, &kEditorMenu};
 }  // namespace
 
 const DialogTemplate* FindDialogTemplate(const char* name) {
