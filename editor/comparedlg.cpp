@@ -46,9 +46,11 @@ std::vector<std::string> CompareLines(const std::uint8_t* current, const std::ui
   return lines;
 }
 
+// The group picked last, or when the library no longer holds it the current patch's group.
 void InitCompareDialog(Window w) {
   ListSetRows(w, kIdCompareGroupList, GroupNameRows());
   int row = ListFindExact(w, kIdCompareGroupList, g_group);
+  if (row < 0) row = ListFindExact(w, kIdCompareGroupList, g_group = CurrentPatch.group);
   ListSetSelection(w, kIdCompareGroupList, row);
   if (row < 0) g_group.clear();
   ShowPrograms(w);
@@ -74,7 +76,6 @@ int CompareDialogCommand(Window w, int id, unsigned code) {
 
 int ComparePatchCommand(Window owner) {
   if (!CurrentPatch.present) return 0;
-  if (g_group.empty()) g_group = CurrentPatch.group;
   RunDialog(owner, kDlgCompare);
   return 0;
 }
