@@ -46,7 +46,7 @@ int AcceptSyxExportDialog(Window w) {
   if (slot < 0) return Refuse(w, "The first slot is a number from 0 to 99.");
   int count = GroupProgramCount(group);
   if (count <= 0) return Refuse(w, "The group '" + group + "' holds no program.");
-  if (slot + count > kPresetSlots)
+  if (slot + count > kExportSlots)
     return Refuse(w, "The " + std::to_string(count) + " programs of group '" + group + "' do not fit the slots A" +
                          std::to_string(slot) + " to A99.");
   g_group = group;
@@ -56,7 +56,7 @@ int AcceptSyxExportDialog(Window w) {
 
 int AskExportGroup(Window owner, std::string& group, int& firstSlot) {
   g_group = group;
-  g_slot = firstSlot >= 0 && firstSlot < kPresetSlots ? firstSlot : 0;
+  g_slot = firstSlot >= 0 && firstSlot < kExportSlots ? firstSlot : 0;
   if (RunDialog(owner, kDlgSyxExport) != 0) return 1;
   group = g_group;
   firstSlot = g_slot;

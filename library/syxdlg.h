@@ -10,8 +10,8 @@
 
 #include "platform/ui.h"
 
-// Preset slots A0 to A99.
-inline constexpr int kPresetSlots = 100;
+// Preset slots A0 to A99 (the link's kPresetSlots; the library sits below the link).
+inline constexpr int kExportSlots = 100;
 
 // --- Asking and showing
 // The group to write as a SysEx file, one of the library's groups holding programs, and the slot

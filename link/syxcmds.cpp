@@ -5,11 +5,13 @@
 #include "library/database.h"
 #include "library/filecmds.h"
 #include "library/model.h"
-#include "library/patchdlg.h"
 #include "library/syxdlg.h"
+#include "link/synth.h"
 #include "platform/msgbox.h"
 
 namespace {
+static_assert(kExportSlots == kPresetSlots, "the export dialog counts the module's preset slots");
+
 // What the last export and import chose, offered again the next time.
 std::string g_exportGroup, g_importGroup;
 int g_exportSlot = 0;
