@@ -3,18 +3,23 @@
 
 #include "app/settings.h"
 #include "app/shell.h"
-#include "library/database.h"
+#include "editor/comparedlg.h"
+#include "editor/undo.h"
 #include "editor/windows.h"
 #include "keyboard/keyboard.h"
+#include "library/database.h"
 #include "library/filecmds.h"
+#include "library/finddlg.h"
 #include "library/model.h"
 #include "library/patchdlg.h"
 #include "library/pcg.h"
 #include "library/namedump.h"
+#include "library/syxdlg.h"
 #include "link/bankrun.h"
 #include "link/banks.h"
 #include "link/connection_test.h"
 #include "link/port.h"
+#include "link/syxcmds.h"
 #include "link/transfer.h"
 #include "resources/resources.h"
 
@@ -81,6 +86,11 @@ constexpr MainCommandRow kMainCommands[] = {
     {kMenuManual, 0, ViewManualCommand},
     {kMenuKeyboard, kIdKeyboard, KeyboardCommand},
     {kMenuDutchManual, 0, DutchManualCommand},
+    {kMenuFind, 0, FindProgram},
+    {kMenuCompare, 0, ComparePatchCommand},
+    {kMenuExportPatchSyx, 0, ExportPatchSyxCommand},
+    {kMenuExportGroupSyx, 0, ExportGroupSyxCommand},
+    {kMenuImportSyx, 0, ImportSyxCommand},
 };
 
 // When a main-window item is enabled; every item not in kEnableRules is always enabled. Undo: a
@@ -115,6 +125,11 @@ constexpr EnableRow kEnableRules[] = {
     {kIdProgramCountLabel, false, Rule::Open},
     {kIdGroupLabel, false, Rule::PresentNotFromSynth},
     {kIdCommentLabel, false, Rule::PresentNotFromSynth},
+    {kMenuFind, true, Rule::Open},
+    {kMenuCompare, true, Rule::PresentAndOpen},
+    {kMenuExportPatchSyx, true, Rule::Present},
+    {kMenuExportGroupSyx, true, Rule::Open},
+    {kMenuImportSyx, true, Rule::Open},
 };
 
 bool RuleHolds(Rule rule, bool present, bool fromSynth, bool isOpen, bool undo) {
@@ -146,13 +161,23 @@ const DialogRow DialogTable[kDialogCount] = {
     {"Options", InitOptionsDialog, nullptr, AcceptOptionsDialog},
     {"BankRun", InitBankRunDialog, BankRunCommand, nullptr},
     {"SendGroup", InitSendGroupDialog, SendGroupDialogCommand, AcceptSendGroupDialog},
+    {"Find", InitFindDialog, FindCommand, AcceptFindDialog},
+    {"Compare", InitCompareDialog, CompareDialogCommand, nullptr},
+    {"SyxExport", InitSyxExportDialog, nullptr, AcceptSyxExportDialog},
+    {"SyxReport", InitSyxReportDialog, nullptr, nullptr},
 };
 
+// A command of the main window works on the edited patch: a comparison with the original under
+// way in the editor ends first, so the editor and the synthesizer hold what the command takes.
+// What the command left unsaved is kept for recovery at once, and a save that left nothing
+// unsaved removes the recovery then and there.
 int MainWindowCommand(Window w, int id, unsigned) {
   for (const MainCommandRow& row : kMainCommands)
     if (id == row.menuId || (row.buttonId != 0 && id == row.buttonId)) {
+      EndCompareWithOriginal();
       row.run(w);
       ShellRefreshMainWindow();
+      if (LoopRunning) KeepRecoveryFile();
       return 1;
     }
   return 0;

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/shell.h"
 #include "editor/fader.h"
+#include "editor/undo.h"
 #include "editor/windows.h"
 #include "keyboard/keyboard.h"
 #include "library/filecmds.h"
@@ -84,6 +85,11 @@ int DLGBOXPROC(Window w, unsigned msg, uintptr_t wparam, intptr_t lparam) {
   // exchange leaves that dialog the owner of its later boxes.
   if (IsMidiNotification(msg)) {
     HandleMidiNotification(msg, wparam, lparam);
+    return 1;
+  }
+  // The recovery timer too: it runs in whatever dialog is open, which stays the owner of its boxes.
+  if (msg == WM_TIMER) {
+    if (w == MainWindow && wparam == kTimerRecovery) KeepRecoveryFile();
     return 1;
   }
   CurrentDialogWindow = w;
@@ -179,8 +185,22 @@ static void InstallEditorLink() {
   InstallEditorServices(services);
 }
 
+// A patch loaded, fetched or recovered: the editor's history and original start from it, then the
+// windows show it (the command that brought it sends it to the synthesizer).
+static void ShowNewPatchInEditor() {
+  StartEditHistory();
+  RefreshEditorWindows();
+}
+
+// A patch saved: the editor shows and sounds the edited patch again if it was comparing, and the
+// saved patch is the new original.
+static void StartHistoryAfterSave() {
+  EndCompareWithOriginal();
+  StartEditHistory();
+}
+
 void InstallShellServices() {
-  Shell = {ShellRunDialog, ShellRefreshMainWindow, RefreshEditorWindows};
+  Shell = {ShellRunDialog, ShellRefreshMainWindow, ShowNewPatchInEditor, StartHistoryAfterSave};
   LibrarySynth = {SendPatchToSynth, SelectBankA, SendProgramChange, FetchCurrentProgram};
   InstallEditorLink();
   // The keyboard window keeps its frame in the settings and closes through the Keyboard toggle.

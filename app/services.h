@@ -19,6 +19,7 @@ struct ShellServices {
   int (*runDialog)(Window owner, int number);  // a numbered dialog (kDlg...): 0 accepted, 1 cancelled
   void (*refreshMainWindow)();                 // fields and enabling from the current patch and library
   void (*refreshEditor)();                     // the editor windows show the current patch again
+  void (*patchStored)();                       // the current patch was saved: the editor's history starts afresh
 };
 inline ShellServices Shell{};
 
@@ -28,7 +29,13 @@ inline int RunDialog(Window owner, int number) { return Shell.runDialog ? Shell.
 inline void RefreshMainWindow() {
   if (Shell.refreshMainWindow) Shell.refreshMainWindow();
 }
-// Shows the current patch in the editor windows again.
+// The current patch was replaced (loaded, fetched, recovered): the editor shows it, and its undo
+// history and its original start from it.
 inline void RefreshEditor() {
   if (Shell.refreshEditor) Shell.refreshEditor();
+}
+// The current patch was saved into the library: it becomes the editor's original, and its undo
+// history starts afresh.
+inline void CurrentPatchStored() {
+  if (Shell.patchStored) Shell.patchStored();
 }

@@ -28,6 +28,7 @@ int WINMAIN();                      // the whole program after the platform is u
 int StartShell();                   // start-up steps up to a shown main window; 0, or 1 when another instance runs
 void StopShell();                   // shutdown after the loop: play mode, transport closed, settings written
 int ConfirmExit(int forced);        // asks to save what changed; 1 when the program may end, 0 to keep running
+void KeepRecoveryFile();            // the recovery in step with what is unsaved (the timer, after commands); a failure told once
 void DestroyAllWindows();           // destroys the windows and ends the loop
 
 // --- Dialogs

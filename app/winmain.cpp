@@ -13,6 +13,7 @@
 #include "link/synth.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 #include "platform/terminate.h"
 #include "resources/resources.h"
 
@@ -44,14 +45,35 @@ void OfferRecovery(Window owner) {
     return;
   }
   int line = LoadRecovery();
+  // A recovery that cannot be read is kept aside, not removed by the first update of this run.
+  if (line < 0) DeclineRecovery();
   if (line != 0)
-    ShowMessageBox(owner, line < 0 ? "The recovered library could not be read."
+    ShowMessageBox(owner, line < 0 ? "The recovered library could not be read. It was kept in " +
+                                         PathToDisplayText(StateDirectory()) + "."
                                    : "Error in line " + std::to_string(line) + " of file. Load aborted.",
                    std::string(kProgramTitle) + " - Recovery", MB_OK | MB_ICONEXCLAMATION);
   ShellRefreshMainWindow();
+  RefreshEditor();  // the recovered patch is the editor's original
 }
 
+// Set while the recovery could not be written, so the failure is told once, not every few seconds.
+bool g_recoveryFailing = false;
+
 }  // namespace
+
+void KeepRecoveryFile() {
+  int reason = 0;
+  if (UpdateRecovery(&reason) == 0) {
+    g_recoveryFailing = false;
+    return;
+  }
+  if (g_recoveryFailing) return;
+  g_recoveryFailing = true;
+  ShowMessageBox(MainWindow,
+                 "The unsaved changes cannot be kept for recovery in " + PathToDisplayText(StateDirectory()) + ": " +
+                     FileReasonText(reason) + ".\nSave your work to keep it safe; Quavelle goes on trying.",
+                 std::string(kProgramTitle) + " - Recovery", MB_OK | MB_ICONEXCLAMATION);
+}
 
 int StartShell() {
   // A lock that cannot be made at all does not keep the program from running.
@@ -77,12 +99,17 @@ int StartShell() {
   SetWindowPos(w, Settings[kMainLeft], Settings[kMainTop]);  // off every screen: the platform centres it
   ShowWindow(w, true);
   OfferRecovery(w);
+  // Only now: an update with nothing unsaved removes the recovery, which must have been offered.
+  g_recoveryFailing = false;
+  SetTimer(w, kTimerRecovery, kRecoveryIntervalMs);
   SetSessionWindow(w);
   LoopRunning = true;
   return 0;
 }
 
+// A normal end: the user was asked about everything unsaved, so no recovery is left behind.
 void StopShell() {
+  RemoveRecovery();
   SetSessionWindow(0);
   SetSynthMode(kModePlay);
   CloseSynthPort();

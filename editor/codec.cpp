@@ -402,6 +402,7 @@ int SetParameterValue(int row, int value, bool send) {
   if (offset < kParamBytes) params[offset] = stored & 0xFF;
   if (wide) params[offset + 1] = stored >> 8;
   CurrentPatch.changed = true;
+  if (g_hooks.stored) g_hooks.stored(row, send);
   if (send) SendParameterValue(row, value);
   int graph = EnvelopeGraphOfRow(row);
   if (graph >= 0 && g_hooks.redrawEnvelope) g_hooks.redrawEnvelope(graph);
@@ -416,7 +417,10 @@ int SendParameterValue(int row, int value) {
   return g_hooks.sendParameter ? g_hooks.sendParameter(def.paramNo, sent) : 0;
 }
 
-int SendEditedProgram() { return g_hooks.sendProgram ? g_hooks.sendProgram(Block()) : 0; }
+int SendEditedProgram() {
+  if (g_hooks.programSent) g_hooks.programSent();
+  return g_hooks.sendProgram ? g_hooks.sendProgram(Block()) : 0;
+}
 
 bool ViewParameterValue(int row, ControlView* view) {
   if (!FindParameterControl(row, &view->window, &view->controlId)) return false;

@@ -73,6 +73,8 @@ struct EditorHooks {
   std::function<void(const ControlView&)> showControl;         // a value into its control
   std::function<void(const ControlLayout&)> layoutControl;     // a control and its label arranged
   std::function<void(int graph)> redrawEnvelope;               // envelope graph 0 to 4 redrawn
+  std::function<void(int row, bool sent)> stored;              // SetParameterValue stored a row (sent: and sent it)
+  std::function<void()> programSent;                           // SendEditedProgram is sending the block
 };
 
 // Installs the hooks (the shell wires the link's sends and the windows' controls).

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/fader.h"
+#include "editor/undo.h"
 #include "editor/windows.h"
 #include "resources/ids.h"
 
@@ -151,7 +152,10 @@ int OnLabelPress(Window w, bool plain, int x, int y, int kind) {
   int minimum, maximum;
   if (!GetRowRange(row, &minimum, &maximum)) return 0;
   if (!plain) return 1;
-  RunFader(row, kFaderX, kFaderY, minimum, maximum, GetParameterValue(row));
+  {
+    EditScope drag;  // the whole drag is one step
+    RunFader(row, kFaderX, kFaderY, minimum, maximum, GetParameterValue(row));
+  }
   SetFocusControl(w, control);
   SelectControlText(w, control);
   return 1;
@@ -182,6 +186,8 @@ void SelectMode(int row) {
 }
 
 // --- Mute
+
+int OscillatorLevelRow(int oscillator) { return IsOscillator(oscillator) ? kOscillators[oscillator - 1].levelRow : -1; }
 
 void PressMute(int oscillator) {
   if (!IsOscillator(oscillator)) return;

@@ -6,6 +6,7 @@
 #include "editor/codec.h"
 #include "editor/mouse_travel.h"
 #include "editor/program_table.h"
+#include "editor/undo.h"
 #include "resources/ids.h"
 
 // Columns: for each of the four points (time row, level row), then whether levels go below 0.
@@ -101,7 +102,9 @@ bool MoveCoordinate(int row, int& accumulator, int travel, int low, int high) {
   return true;
 }
 
+// A drag is one step of the undo history, from the press to the end of the drag.
 void BeginDrag(Window w, int graph, int x, int y) {
+  BeginEdit();
   SetCapture(w);
   DraggedPoint = NearestEnvelopePoint(g_painted[graph], x, y);
   g_drag.graph = graph;
@@ -117,9 +120,11 @@ void EndDrag(Window w, bool showFields) {
   g_drag.graph = -1;
   if (GetCapture() == w) ReleaseCapture();
   EndMouseTravel(g_drag.travel);
-  if (!showFields) return;
-  if (g_drag.rows.timeRow != NoRow) ShowParameterValue(g_drag.rows.timeRow);
-  if (g_drag.rows.levelRow != NoRow) ShowParameterValue(g_drag.rows.levelRow);
+  if (showFields) {
+    if (g_drag.rows.timeRow != NoRow) ShowParameterValue(g_drag.rows.timeRow);
+    if (g_drag.rows.levelRow != NoRow) ShowParameterValue(g_drag.rows.levelRow);
+  }
+  EndEdit();
 }
 
 void DragStep(Window w, int graph) {

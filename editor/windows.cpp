@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/envelope.h"
+#include "editor/undo.h"
 #include "resources/resources.h"
 
 bool EditorShown = false;
@@ -97,18 +98,22 @@ void CloseEditor() {
   if (g_services.toggleEditor) g_services.toggleEditor();
 }
 
-// The buttons of the four windows (their ids are unique) and what each does.
+// The buttons of the four windows (their ids are unique) and the Edit menu's items: what each
+// does, and whether it is an edit (one step of the undo history).
 struct ButtonRow {
   int id;
   void (*run)();
+  bool edits;
 };
 constexpr ButtonRow kButtons[] = {
-    {kIdOsc1Paste, [] { PasteOscillator(1); }}, {kIdOsc1Copy, [] { CopyOscillator(1); }},
-    {kIdOsc1Mute, [] { PressMute(1); }},        {kIdOsc2Copy, [] { CopyOscillator(2); }},
-    {kIdOsc2Paste, [] { PasteOscillator(2); }}, {kIdOsc2Mute, [] { PressMute(2); }},
-    {kIdEffectsCopy, CopyEffects},              {kIdEffectsPaste, PasteEffects},
-    {kIdGlobalPaste, PasteGlobal},              {kIdGlobalCopy, CopyGlobal},
-    {kIdExitEditor, CloseEditor},
+    {kIdOsc1Paste, [] { PasteOscillator(1); }, true}, {kIdOsc1Copy, [] { CopyOscillator(1); }, false},
+    {kIdOsc1Mute, [] { PressMute(1); }, true},        {kIdOsc2Copy, [] { CopyOscillator(2); }, false},
+    {kIdOsc2Paste, [] { PasteOscillator(2); }, true}, {kIdOsc2Mute, [] { PressMute(2); }, true},
+    {kIdEffectsCopy, CopyEffects, false},             {kIdEffectsPaste, PasteEffects, true},
+    {kIdGlobalPaste, PasteGlobal, true},              {kIdGlobalCopy, CopyGlobal, false},
+    {kIdExitEditor, CloseEditor, false},
+    {kIdEditUndo, [] { UndoEdit(); }, false},         {kIdEditRedo, [] { RedoEdit(); }, false},
+    {kIdEditCompare, [] { ToggleCompareWithOriginal(); }, false},
 };
 
 int ColorControl(ControlColor* color) {
@@ -118,14 +123,38 @@ int ColorControl(ControlColor* color) {
   return 1;
 }
 
+// Every edit is one step of the undo history: a pick or a click at once, typing when its field
+// lets go of the focus.
 int Command(Window w, int kind, int id, unsigned code) {
   for (const ButtonRow& b : kButtons)
     if (b.id == id) {
-      if (code == BN_CLICKED) b.run();
+      if (code != BN_CLICKED) return 1;
+      if (!b.edits) {
+        b.run();
+        return 1;
+      }
+      EditScope edit;
+      b.run();
       return 1;
     }
   int row = ControlRow(kind, id);
-  return row < 0 ? 0 : OnParameterControl(w, row, id, code);
+  if (row < 0) return 0;
+  if (Refreshing) return OnParameterControl(w, row, id, code);
+  switch (code) {
+    case EN_CHANGE:
+      TypedEdit(row);
+      return OnParameterControl(w, row, id, code);
+    case EN_KILLFOCUS:
+      EndTyping();
+      return OnParameterControl(w, row, id, code);
+    case CBN_SELCHANGE:
+    case BN_CLICKED: {
+      EditScope edit;
+      return OnParameterControl(w, row, id, code);
+    }
+    default:
+      return OnParameterControl(w, row, id, code);
+  }
 }
 
 // What the four windows share beyond their initialisation and the position they keep.
@@ -177,6 +206,11 @@ void ShowValue(const ControlView& v) {
   if (v.numberId) SetControlText(w, v.numberId, v.numberText);
 }
 
+void ShowEveryValue() {
+  for (int row = 0; row < kProgramTableRows; ++row) ShowParameterValue(row);
+  for (int graph = 0; graph < kGraphCount; ++graph) RedrawEnvelope(graph);
+}
+
 void LayOutControl(const ControlLayout& l) {
   Window w = EditorWindow(l.window);
   if (!w) return;
@@ -199,19 +233,25 @@ EditorHooks EditorWindowHooks() {
   hooks.showControl = ShowValue;
   hooks.layoutControl = LayOutControl;
   hooks.redrawEnvelope = RedrawEnvelope;
+  hooks.stored = NoteStoredRow;
+  hooks.programSent = NoteProgramSent;
   return hooks;
 }
 
 // --- Entry points
 
+// Hidden, the editor stops comparing, so the synthesizer holds the edited patch again.
 void E_Activate(Window, bool show, std::uint8_t* params) {
-  EditorShown = show;
-  SetEditorParams(params);
   if (!show) {
+    EndCompareWithOriginal();
+    EditorShown = false;
     for (int kind : kHideOrder)
       if (g_windows[kind]) ShowWindow(g_windows[kind], false);
     return;
   }
+  EditorShown = true;
+  SetEditorParams(params);
+  if (!EditHistoryStarted()) StartEditHistory();
   if (!EditorCreated) CreateEditorWindows();
   for (int kind : kShowOrder) ShowWindow(g_windows[kind], true);
   if (!EditorUpToDate) RefreshEditorWindows();
@@ -233,9 +273,27 @@ void RefreshEditorWindows() {
   ResetEffectMemory();
   ApplyEffectLayouts();
   SetWindowText(g_windows[kOsc2Window], Osc2Caption(ModeByte()));
-  for (int row = 0; row < kProgramTableRows; ++row) ShowParameterValue(row);
-  for (int graph = 0; graph < kGraphCount; ++graph) RedrawEnvelope(graph);
+  ShowEveryValue();
   EditorUpToDate = true;
+}
+
+void ShowEditorBlock() {
+  if ((ModeByte() == kDrumsMode) != DrumKitsShown) {
+    DrumKitsShown = !DrumKitsShown;
+    FillOsc1SoundList();
+  }
+  ApplyEffectLayouts();
+  if (g_windows[kOsc2Window]) SetWindowText(g_windows[kOsc2Window], Osc2Caption(ModeByte()));
+  ShowEveryValue();
+}
+
+void UpdateEditMenus() {
+  for (Window w : g_windows) {
+    if (!w) continue;
+    EnableMenuItem(w, kIdEditUndo, UndoSteps() > 0);
+    EnableMenuItem(w, kIdEditRedo, RedoSteps() > 0);
+    CheckMenuItem(w, kIdEditCompare, ComparingWithOriginal());
+  }
 }
 
 bool EditorIsDialogMessage(Window w) {
@@ -255,6 +313,7 @@ void CreateEditorWindows() {
     const EditorPositionSlot& slot = g_services.positions[kind];
     if (slot.left && slot.top) SetWindowPos(g_windows[kind], *slot.left, *slot.top);
   }
+  UpdateEditMenus();
 }
 
 void DestroyEditorWindows() {
@@ -265,6 +324,7 @@ void DestroyEditorWindows() {
   if (EditorCreated) ReleaseEnvelopeClass();
   EditorCreated = EditorShown = EditorUpToDate = false;
   ResetEditorEdits();
+  ResetEditHistory();
 }
 
 // --- Dialog procedures

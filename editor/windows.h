@@ -48,6 +48,14 @@ void RefreshEditorWindows();
 // True while the editor is shown and w is one of its windows or their controls: the platform
 // handles the dialog keys of every dialog itself, so no loop has to hand it anything.
 bool EditorIsDialogMessage(Window w);
+// The windows show the block the codec works on now (after Undo, Redo or Compare with original):
+// the sound list and oscillator 2's caption follow its mode, the effects are laid out for its types
+// and placement, every value and graph is shown. Unlike RefreshEditorWindows it keeps the effect
+// memory and the mode memory.
+void ShowEditorBlock();
+// The Edit menu of every window: Undo and Redo greyed when there is nothing to take, Compare with
+// original checked while the original is shown.
+void UpdateEditMenus();
 // Makes the four windows, hidden, at their kept positions.
 void CreateEditorWindows();
 // Destroys the windows and the envelope graphs' class (program end); the editor starts afresh.
@@ -84,6 +92,8 @@ int OnParameterControl(Window w, int row, int controlId, unsigned code);
 // A mouse press at client point (x, y) of window w of kind: a plain left press on a label opens
 // the fader; 1 when a label took it, 0 otherwise.
 int OnLabelPress(Window w, bool plain, int x, int y, int kind);
+// The level row of oscillator 1 or 2, -1 for another number.
+int OscillatorLevelRow(int oscillator);
 // The Mute button of oscillator 1 or 2: mutes, or with the oscillator muted plays it again.
 void PressMute(int oscillator);
 // Ends oscillator 1's or 2's mute; with restore its level comes back, else the level stays.

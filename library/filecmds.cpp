@@ -18,6 +18,7 @@ constexpr FileFilter kLibraryFilters[] = {{"Quavelle Files (*.5RW)", "*.5RW"}};
 constexpr FileFilter kKorgFilters[] = {{"Korg X3 Files (*.PCG)", "*.PCG"}};
 constexpr FileFilter kTextFilters[] = {
     {"Text files (*.TXT)", "*.TXT"}, {"Documents (*.DOC)", "*.DOC"}, {"All files (*.*)", "*.*"}};
+constexpr FileFilter kSysExFilters[] = {{"SysEx files (*.syx)", "*.syx"}};
 
 // Per kind: filters, default extension, title of the open dialog, title of the save dialog.
 struct FileKindRow {
@@ -31,7 +32,9 @@ constexpr FileKindRow kFileKinds[] = {
     {kLibraryFilters, int(std::size(kLibraryFilters)), "5RW", "Quavelle - Open File", "Quavelle - Save file as"},
     {kKorgFilters, int(std::size(kKorgFilters)), "PCG", "Quavelle - Import PCG file", "Quavelle - Import PCG file"},
     {kTextFilters, int(std::size(kTextFilters)), "TXT", "Quavelle - Save text file", "Quavelle - Save text file"},
+    {kSysExFilters, int(std::size(kSysExFilters)), "syx", "Quavelle - Import SysEx file", "Quavelle - Export SysEx file"},
 };
+static_assert(std::size(kFileKinds) == int(FileKind::SysEx) + 1, "one row per file kind, in FileKind order");
 
 const std::string kOpenTitle = std::string(kProgramTitle) + " - Open File";
 

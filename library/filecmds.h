@@ -11,7 +11,7 @@
 #include "platform/ui.h"
 
 // Kinds of files the program chooses in a file dialog.
-enum class FileKind : int { Library = 0, KorgX3 = 1, Text = 2 };
+enum class FileKind : int { Library = 0, KorgX3 = 1, Text = 2, SysEx = 3 };
 
 // Results of AskFileName, as of ChooseFile.
 enum : int { kFileChosen = 0, kFileCancelled = 1 };

@@ -40,6 +40,10 @@ std::string BackupFileName(const std::string& path);
 // over owner ("Quavelle - Save File", the system's reason) when it was not, with the file and its
 // backup left as they were. A directory or any other non-regular file at path is refused so.
 int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup);
+// The same save without a box, for callers that report in their own way: 0, or -1 with *reason
+// (an errno value or kFileNotRegular) when the file was not written. A backup that could not be
+// kept is not a failure here.
+int SaveLibraryFileQuietly(const std::string& path, const std::string& backup, int* reason);
 
 // The text of the file that SaveLibraryFile writes for the library as it is.
 std::string LibraryFileText();

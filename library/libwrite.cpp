@@ -463,31 +463,59 @@ std::string LibraryFileText() {
   return std::move(w.pending);
 }
 
-int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup) {
+namespace {
+
+// What one save did: the reason it failed (0 when the file was written), whether a file stood
+// under the name before, and why the previous version could not become the backup (0 when it did).
+struct SaveOutcome {
+  int reason = 0;
+  bool existed = false;
+  int backupReason = 0;
+  std::string backup;
+};
+
+SaveOutcome Save(const std::string& path, const std::string& backup) {
+  SaveOutcome out;
   SaveTarget t;
-  if (int reason = FindFile(path, t)) return NotSaved(owner, path, reason, t.exists);
+  if (int reason = FindFile(path, t)) return {reason, t.exists, 0, {}};
+  out.existed = t.exists;
   t.backup = t.file == path ? backup : BackupFileName(t.file);
   t.directory = DirectoryOf(t.file);
   t.tempStem = TempStem(FileNameOf(t.file));
 
   RemoveLeftTemporaries(t);
   std::string temp, second;
-  if (int error = WriteNewFile(t, temp)) return NotSaved(owner, path, error, t.exists);
+  if (int error = WriteNewFile(t, temp)) return {error, t.exists, 0, {}};
   if (int reason = KeepOldFile(t, second)) {
     Retry([&] { return LibraryCalls.unlink(temp.c_str()); });
-    return NotSaved(owner, path, reason, t.exists);
+    return {reason, t.exists, 0, {}};
   }
   if (Retry([&] { return LibraryCalls.rename(temp.c_str(), t.file.c_str()); }) != 0) {
     int error = errno;
     Retry([&] { return LibraryCalls.unlink(temp.c_str()); });
     if (!second.empty()) Retry([&] { return LibraryCalls.unlink(second.c_str()); });
-    return NotSaved(owner, path, error, t.exists);
+    return {error, t.exists, 0, {}};
   }
   if (!second.empty() && Retry([&] { return LibraryCalls.rename(second.c_str(), t.backup.c_str()); }) != 0) {
-    int error = errno;
+    out.backupReason = errno;
+    out.backup = t.backup;
     Retry([&] { return LibraryCalls.unlink(second.c_str()); });
-    BackupNotKept(owner, path, t.backup, error);
   }
   SyncDirectory(t.directory);
+  return out;
+}
+
+}  // namespace
+
+int SaveLibraryFile(Window owner, const std::string& path, const std::string& backup) {
+  SaveOutcome out = Save(path, backup);
+  if (out.reason) return NotSaved(owner, path, out.reason, out.existed);
+  if (out.backupReason) BackupNotKept(owner, path, out.backup, out.backupReason);
   return 0;
+}
+
+int SaveLibraryFileQuietly(const std::string& path, const std::string& backup, int* reason) {
+  SaveOutcome out = Save(path, backup);
+  *reason = out.reason;
+  return out.reason ? -1 : 0;
 }

@@ -11,6 +11,7 @@
 LibraryState Library;
 CurrentPatchState CurrentPatch;
 long LibraryCreationBudget = -1;
+unsigned long LibraryChanges = 0;
 
 namespace {
 
@@ -94,6 +95,7 @@ LibraryGroup* Ensure(std::string_view name) {
     return nullptr;
   }
   ++Library.groupCount;
+  ++LibraryChanges;
   return g_lastGroup = &Library.groups.back();
 }
 
@@ -109,6 +111,7 @@ LibraryEntry* FindEntry(std::string_view group, std::string_view name) {
 
 // Unlinks the entry that an index slot points at; the slot itself stays for the caller.
 void UnlinkEntry(LibraryGroup& group, EntryIt it) {
+  ++LibraryChanges;
   if (g_programGroup == &group && g_programCursor == it) ++g_programCursor;
   group.entries.erase(it);
   --group.programCount;
@@ -201,6 +204,7 @@ void ClearLibrary() {
   Library.programCount = 0;
   g_groupCursor = Library.groups.end();
   g_programGroup = nullptr;
+  ++LibraryChanges;
 }
 
 LibraryGroup* FindGroup(std::string_view group) { return Lookup(StoredText(TextKind::GroupName, group)); }
@@ -220,6 +224,7 @@ int DeleteGroup(std::string_view group) {
   if (g_lastGroup == &*it) g_lastGroup = nullptr;
   Library.groups.erase(it);
   --Library.groupCount;
+  ++LibraryChanges;
   return 0;
 }
 
@@ -245,6 +250,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
     if (!fresh) {
       std::memcpy(slot->second->params.data(), params, kParamBytes);
       slot->second->comment = text;
+      ++LibraryChanges;
       return 0;
     }
     bool appended = false;
@@ -266,6 +272,7 @@ int StoreProgram(std::string_view group, std::string_view name, const std::uint8
   }
   ++g->programCount;
   ++Library.programCount;
+  ++LibraryChanges;
   return 0;
 }
 
@@ -301,6 +308,7 @@ int RenameProgram(std::string_view group, std::string_view oldName, std::string_
   }
   g->index.erase(oldKey);
   it->name = std::move(newKey);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -320,6 +328,7 @@ int RenameGroup(std::string_view group, std::string_view newName) {
   }
   Library.index.erase(oldKey);
   it->name = std::move(newKey);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -332,6 +341,7 @@ int MoveProgramToTail(std::string_view group, std::string_view name) {
   EntryIt it = found->second;
   if (g_programGroup == g && g_programCursor == it) ++g_programCursor;
   g->entries.splice(g->entries.end(), g->entries, it);
+  ++LibraryChanges;
   return 0;
 }
 
@@ -339,6 +349,7 @@ int SetProgramComment(std::string_view group, std::string_view name, std::string
   LibraryEntry* entry = FindEntry(group, name);
   if (!entry) return -1;
   entry->comment = StoredText(TextKind::Comment, comment);
+  ++LibraryChanges;
   return 0;
 }
 

@@ -149,6 +149,10 @@ std::string FreeGroupName(std::string_view base);
 // many as memory allows. At 0 every creation fails as it does when memory has run out.
 extern long LibraryCreationBudget;
 
+// --- Changes: grows by one or more with every change to the groups, programs and comments and
+// never falls, so a copy of the library taken at one count is still the library at that count.
+extern unsigned long LibraryChanges;
+
 // --- Cursors: one over the groups, one over the programs of a group; independent of each other ---
 
 // Starts the group cursor at the head of the group list.

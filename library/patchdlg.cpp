@@ -24,14 +24,6 @@ constexpr const char* kChangedSound = "The current sound has been changed. Do yo
 // The dialog that lined a program up to sound and has not sent it yet; 0 when none waits.
 Window g_auditionWindow = 0;
 
-std::vector<std::string> ProgramNames(const std::string& group) {
-  std::vector<std::string> names;
-  if (FirstProgram(group) < 0) return names;
-  names.reserve(static_cast<std::size_t>(GroupProgramCount(group)));
-  while (const LibraryEntry* e = NextProgram()) names.push_back(e->name);
-  return names;
-}
-
 void UpdateLoadOk(Window w) { EnableControl(w, IDOK, groupChosen && programChosen); }
 
 // A warning of a name the save dialog refuses; the dialog stays open.
@@ -51,6 +43,14 @@ std::vector<std::string> GroupNameRows() {
   return names;
 }
 
+std::vector<std::string> ProgramNameRows(const std::string& group) {
+  std::vector<std::string> names;
+  if (FirstProgram(group) < 0) return names;
+  names.reserve(static_cast<std::size_t>(GroupProgramCount(group)));
+  while (const LibraryEntry* e = NextProgram()) names.push_back(e->name);
+  return names;
+}
+
 void FillGroupAndProgramLists(Window w, int groupId, int programId, const std::string& group,
                               const std::string& program, bool combo, bool refillGroups) {
   groupChosen = false;
@@ -59,7 +59,7 @@ void FillGroupAndProgramLists(Window w, int groupId, int programId, const std::s
   int row = ListFindExact(w, groupId, group);
   ListSetSelection(w, groupId, row);
   groupChosen = row >= 0;
-  ListSetRows(w, programId, groupChosen ? ProgramNames(group) : std::vector<std::string>{});
+  ListSetRows(w, programId, groupChosen ? ProgramNameRows(group) : std::vector<std::string>{});
   if (combo) {
     SetControlText(w, programId, program);
     SetControlText(w, groupId, group);
@@ -159,20 +159,24 @@ int LoadPatch(Window owner) {
   dialogProgram = CurrentPatch.name;
   int result = RunDialog(owner, kDlgPatchLoad);
   CancelAudition();
-  const std::uint8_t* params = GetProgramParams(dialogGroup, dialogProgram);
-  if (result == 0 && params) {
-    CurrentPatch.name = dialogProgram;
-    CurrentPatch.group = dialogGroup;
-    CurrentPatch.comment = *GetProgramComment(dialogGroup, dialogProgram);
-    std::copy(params, params + kParamBytes, CurrentPatch.params.begin());
-    CurrentPatch.present = true;
-    CurrentPatch.fromSynth = false;
-    CurrentPatch.changed = false;
-    RefreshMainWindow();
-    RefreshEditor();
-  }
+  if (result == 0) LoadProgramAsCurrentPatch(dialogGroup, dialogProgram);
   SendCurrentPatchBack();
   return 1;
+}
+
+int LoadProgramAsCurrentPatch(const std::string& group, const std::string& name) {
+  const std::uint8_t* params = GetProgramParams(group, name);
+  if (!params) return -1;
+  CurrentPatch.name = StoredText(TextKind::ProgramName, name);
+  CurrentPatch.group = StoredText(TextKind::GroupName, group);
+  CurrentPatch.comment = *GetProgramComment(group, name);
+  std::copy(params, params + kParamBytes, CurrentPatch.params.begin());
+  CurrentPatch.present = true;
+  CurrentPatch.fromSynth = false;
+  CurrentPatch.changed = false;
+  RefreshMainWindow();
+  RefreshEditor();
+  return 0;
 }
 
 // --- Save patch
@@ -245,6 +249,7 @@ int SavePatch(Window owner) {
   CurrentPatch.fromSynth = false;
   CurrentPatch.changed = false;
   Library.isChanged = true;
+  CurrentPatchStored();
   RefreshMainWindow();
   return 1;
 }

@@ -30,9 +30,16 @@ int LoadPatch(Window owner);
 // cancelled or storing failed (reported; the current patch then stays as it was).
 int SavePatch(Window owner);
 
+// Makes a program of the library the current patch, as Load patch does when OK is pressed: its
+// names, comment and parameters, present, not from the synthesizer, unchanged; the main window
+// and the editor show it. 0, or -1 when the library holds no such program (nothing changed).
+int LoadProgramAsCurrentPatch(const std::string& group, const std::string& name);
+
 // --- The shared lists
 // The names of every group, in the library's order (the lists sort them).
 std::vector<std::string> GroupNameRows();
+// The names of a group's programs, in the group's order; none when there is no such group.
+std::vector<std::string> ProgramNameRows(const std::string& group);
 // Fills the group control (when refillGroups) and the program control of dialog w: picks the
 // group row named group exactly (case counts) and lists its programs. Clears programChosen, sets
 // groupChosen when the group was found. Combo boxes (combo) also show group and program in their

@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
 
 #include "library/libfile.h"
 #include "library/model.h"
+#include "platform/msgbox.h"
 #include "platform/system.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -92,25 +95,72 @@ int ReadText(const std::string& path, std::string& text) {
   return ReadRegularFile(path, kStateLimit, text, &reason) == kFileWhole ? 0 : -1;
 }
 
+// What the last update left on disk: the state file's text ("" when there is none), and whether
+// the library file is there and at which count of the library's changes it was written.
+struct Written {
+  std::string stateText;
+  bool library = false;
+  unsigned long libraryAt = 0;
+};
+Written g_written;
+
+State Now() {
+  State s;
+  s.library = Library.isChanged;
+  s.patch = CurrentPatch.present && CurrentPatch.changed;
+  s.current = CurrentPatch;
+  s.named = Library.hasFileName;
+  s.fileName = Library.fileName;
+  return s;
+}
+
 }  // namespace
 
 std::string RecoveryLibraryPath() { return InState("recovery.5RW"); }
 std::string RecoveryStatePath() { return InState("recovery.txt"); }
 
-int WriteRecovery() {
+// The library file first: a state file is only ever beside the library it describes. Writing a
+// large library takes a while, so it is written again only when the library changed since.
+int UpdateRecovery(int* reason) {
+  *reason = 0;
   std::string libraryPath = RecoveryLibraryPath(), statePath = RecoveryStatePath();
-  if (libraryPath.empty()) return -1;
-  State s;
-  s.library = Library.isChanged;
-  s.patch = CurrentPatch.present && CurrentPatch.changed;
-  if (!s.library && !s.patch) return 0;
-  s.current = CurrentPatch;
-  s.named = Library.hasFileName;
-  s.fileName = Library.fileName;
-  // The library file first: a state file is only ever beside the library it describes.
-  if (s.library && SaveLibraryFile(0, libraryPath, libraryPath) < 0) return -1;
-  if (!s.library) std::remove(libraryPath.c_str());
-  return WriteSmallFile(statePath, Format(s)) == 0 ? 0 : -1;
+  if (libraryPath.empty()) {
+    *reason = ENOENT;
+    return -1;
+  }
+  State s = Now();
+  std::string text = Format(s);
+  bool libraryCurrent = !s.library || (g_written.library && g_written.libraryAt == LibraryChanges);
+  if (text == g_written.stateText && libraryCurrent) return 0;
+  if (!s.library && !s.patch) {
+    RemoveRecovery();
+    return 0;
+  }
+  if (!libraryCurrent) {
+    unsigned long at = LibraryChanges;
+    if (SaveLibraryFileQuietly(libraryPath, libraryPath, reason) < 0) return -1;
+    g_written.library = true;
+    g_written.libraryAt = at;
+  } else if (!s.library && g_written.library) {
+    std::remove(libraryPath.c_str());
+    g_written.library = false;
+  }
+  if (text != g_written.stateText) {
+    if (int error = WriteSmallFile(statePath, text)) {
+      *reason = error;
+      return -1;
+    }
+    g_written.stateText = text;
+  }
+  return 0;
+}
+
+int WriteRecovery() {
+  int reason = 0;
+  if (UpdateRecovery(&reason) == 0) return 0;
+  ShowMessageBox(0, "The unsaved changes could not be kept in " + PathToDisplayText(StateDirectory()) + ": " +
+                        FileReasonText(reason) + ".", std::string(kProgramTitle) + " - Recovery", MB_OK | MB_ICONEXCLAMATION);
+  return -1;
 }
 
 bool RecoveryWaiting() {
@@ -137,6 +187,7 @@ int LoadRecovery() {
 }
 
 void DeclineRecovery() {
+  g_written = Written{};
   for (const std::string& path : {RecoveryLibraryPath(), RecoveryStatePath()}) {
     std::string aside = path;
     aside.insert(aside.rfind('.'), "-declined");
@@ -145,6 +196,7 @@ void DeclineRecovery() {
 }
 
 void RemoveRecovery() {
+  g_written = Written{};
   std::remove(RecoveryLibraryPath().c_str());
   std::remove(RecoveryStatePath().c_str());
 }

@@ -53,6 +53,19 @@ bool OpenMenuByMnemonic(QWidget* w, QKeyEvent* k) {
   return true;
 }
 
+// A key that is the shortcut of one of the window's menu commands is that command's, also while
+// an edit field has the focus: Qt would let the field keep Ctrl+Z, Ctrl+Y and the like for its own
+// text editing. Letting the override pass unaccepted hands the key to the shortcut.
+bool IsMenuShortcut(QWidget* w, QKeyEvent* k) {
+  if (k->type() != QEvent::ShortcutOverride) return false;
+  auto* d = dynamic_cast<QtDialog*>(w->window());
+  if (!d || d->actions.empty()) return false;
+  QKeySequence pressed(k->keyCombination());
+  for (const auto& [id, action] : d->actions)
+    if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
+  return false;
+}
+
 // Tab and the arrow keys move the focus as the model's dialog navigation says.
 bool Navigate(QWidget* w, QKeyEvent* k) {
   if (k->type() != QEvent::KeyPress) return false;
@@ -120,7 +133,7 @@ class InputFilter : public QObject {
     }
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
-      return OpenMenuByMnemonic(w, k) || Navigate(w, k);
+      return OpenMenuByMnemonic(w, k) || IsMenuShortcut(w, k) || Navigate(w, k);
     }
     return false;
   }

@@ -57,4 +57,4 @@ constexpr auto kEffectsControls = Join(EffectBox("Effect 1", kIdEff1Type, kIdEff
 
 const DialogTemplate kEffectsEditDialog = {
     "Effects_edit", "Effects", 0, 0, 337, 142, kWindowStyle,
-    kFont, kPointSize, nullptr, kEffectsControls.data(), int(kEffectsControls.size())};
+    kFont, kPointSize, &kEditorMenu, kEffectsControls.data(), int(kEffectsControls.size())};

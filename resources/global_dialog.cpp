@@ -57,4 +57,4 @@ constexpr ControlTemplate kGlobalControls[] = {
 
 const DialogTemplate kGlobalEditDialog = {
     "Global_edit", "Global", 0, 0, 274, 155, kWindowStyle,
-    kFont, kPointSize, nullptr, kGlobalControls, int(std::size(kGlobalControls))};
+    kFont, kPointSize, &kEditorMenu, kGlobalControls, int(std::size(kGlobalControls))};

@@ -9,8 +9,9 @@
 enum : int {
   kDlgAbout = 0, kDlgPatchSend = 1, kDlgPatchGet = 2, kDlgPatchSave = 3, kDlgPatchLoad = 4,
   kDlgMain = 5, kDlgDatabase = 6, kDlgInput = 7, kDlgGetGroup = 8, kDlgOptions = 9,
-  kDlgBankRun = 10, kDlgSendGroup = 11,
-  kDialogCount = 12,
+  kDlgBankRun = 10, kDlgSendGroup = 11, kDlgFind = 12, kDlgCompare = 13, kDlgSyxExport = 14,
+  kDlgSyxReport = 15,
+  kDialogCount = 16,
 };
 
 // --- Menu commands of the main window
@@ -21,6 +22,15 @@ enum : int {
   kMenuEditor = 141, kMenuDatabase = 150, kMenuPort = 189,
   kMenuImportPcg = 190, kMenuDumpNames = 191, kMenuTestConnection = 192, kMenuManual = 197,
   kMenuKeyboard = 198, kMenuDutchManual = 199,
+  // The Database menu's Find, Compare and SysEx file commands.
+  kMenuFind = 123, kMenuCompare = 124, kMenuExportPatchSyx = 125, kMenuExportGroupSyx = 126,
+  kMenuImportSyx = 127,
+};
+
+// --- Timers of the main window
+enum : unsigned {
+  kTimerRecovery = 1,          // keeps the recovery file in step with what is unsaved
+  kRecoveryIntervalMs = 2000,  // how often: a change is kept within this time
 };
 
 // --- Main window: buttons, fields, labels and group boxes
@@ -88,6 +98,17 @@ enum : int {
 // --- Input ("Input") and Select Group ("GetGroup")
 enum : int { kIdInputPrompt = 621, kIdInputText = 622, kIdGroupCombo = 641 };
 
+// --- Find ("Find"): the text, the programs holding it, their count
+enum : int { kIdFindText = 651, kIdFindList = 652, kIdFindCount = 653 };
+
+// --- Compare ("Compare"): a program picked as in Load patch, and the differences
+enum : int {
+  kIdCompareGroupList = 661, kIdCompareProgramList = 662, kIdCompareList = 663, kIdCompareHeading = 664,
+};
+
+// --- Export group to SysEx file ("SyxExport") and the import report ("SyxReport")
+enum : int { kIdExportGroupList = 671, kIdExportSlot = 672, kIdReportList = 681 };
+
 // --- Commands a dialog posts to itself (no control has these ids)
 enum : int {
   kCmdAudition = 690,  // let the program picked last sound, once the picks have come to rest
@@ -106,6 +127,8 @@ enum : int {
   kIdEffectsCopy = 1807, kIdEffectsPaste = 1808,
   kIdGlobalPaste = 1809, kIdGlobalCopy = 1810,
   kIdExitEditor = 1900,
+  // The Edit menu of every editor window.
+  kIdEditUndo = 1811, kIdEditRedo = 1812, kIdEditCompare = 1813,
   kIdSoundNumber = 4000,  // an oscillator's sound list position as a number, beside the list
 };
 

@@ -51,6 +51,13 @@ constexpr MenuItem kDatabaseMenu[] = {
     {kMenuLoadPatch, "&Load Patch...", 0, nullptr, 0, nullptr},
     {kMenuSavePatch, "&Save Patch...", 0, nullptr, 0, nullptr},
     {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuFind, "&Find...", 0, nullptr, 0, "Ctrl+F"},
+    {kMenuCompare, "&Compare with Patch...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
+    {kMenuExportPatchSyx, "&Export Patch to SysEx File...", 0, nullptr, 0, nullptr},
+    {kMenuExportGroupSyx, "Export &Group to SysEx File...", 0, nullptr, 0, nullptr},
+    {kMenuImportSyx, "&Import SysEx File...", 0, nullptr, 0, nullptr},
+    {0, nullptr, kMenuSeparator, nullptr, 0, nullptr},
     {kMenuDatabase, "&Miscellanious...", 0, nullptr, 0, nullptr},
 };
 constexpr MenuItem kSynthesizerMenu[] = {

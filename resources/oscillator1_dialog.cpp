@@ -8,4 +8,4 @@ constexpr auto kOsc1Controls = Join(kTop, Buttons(kIdOsc1Copy, kIdOsc1Paste, kId
 
 const DialogTemplate kOscillator1Dialog = {
     "Oscillator1", "Oscillator 1", 0, 0, 309, 241, kWindowStyle,
-    kFont, kPointSize, nullptr, kOsc1Controls.data(), int(kOsc1Controls.size())};
+    kFont, kPointSize, &kEditorMenu, kOsc1Controls.data(), int(kOsc1Controls.size())};

@@ -9,4 +9,4 @@ constexpr auto kOsc2Controls = Join(kTop, kOsc2Rows, Buttons(kIdOsc2Copy, kIdOsc
 
 const DialogTemplate kOscillator2Dialog = {
     "Oscillator2", "Oscillator 2", 0, 0, 309, 241, kWindowStyle,
-    kFont, kPointSize, nullptr, kOsc2Controls.data(), int(kOsc2Controls.size())};
+    kFont, kPointSize, &kEditorMenu, kOsc2Controls.data(), int(kOsc2Controls.size())};

@@ -11,9 +11,10 @@ const DialogTemplate* const kDialogs[] = {
     &kMainDialog,      &kOptionsDialog,   &kAboutDialog,       &kManualDialog,      &kPatchLoadDialog,
     &kPatchSaveDialog, &kDatabaseDialog,  &kGetGroupDialog,    &kInputDialog,       &kGlobalEditDialog,
     &kOscillator1Dialog, &kOscillator2Dialog, &kEffectsEditDialog, &kPatchGetDialog, &kPatchSendDialog,
-    &kBankRunDialog, &kSendGroupDialog};
+    &kBankRunDialog,   &kSendGroupDialog, &kFindDialog,        &kCompareDialog,     &kSyxExportDialog,
+    &kSyxReportDialog};
 // Every menu of the program.
-const MenuTemplate* const kMenus[] = {&kMainMenu};
+const MenuTemplate* const kMenus[] = {&kMainMenu, &kEditorMenu};
 }  // namespace
 
 const DialogTemplate* FindDialogTemplate(const char* name) {

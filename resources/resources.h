@@ -22,12 +22,17 @@ extern const DialogTemplate kPatchSaveDialog;  // "PatchSave": the current patch
 extern const DialogTemplate kDatabaseDialog;   // "DBMisc": browse, rename, move, delete, merge
 extern const DialogTemplate kGetGroupDialog;   // "GetGroup": a group name, existing or new
 extern const DialogTemplate kInputDialog;      // "Input": one line of text after a prompt
+extern const DialogTemplate kFindDialog;       // "Find": programs whose name or comment holds a text
+extern const DialogTemplate kCompareDialog;    // "Compare": the current patch against a program of the library
+extern const DialogTemplate kSyxExportDialog;  // "SyxExport": a group and its first slot, for a SysEx file
+extern const DialogTemplate kSyxReportDialog;  // "SyxReport": what an import of a SysEx file did
 
 // --- The editor's templates (rows and control ids in editor/program_table.h and resources/ids.h)
 extern const DialogTemplate kGlobalEditDialog;   // "Global_edit": mode, cutoff MG, after touch, pitch EG, bend
 extern const DialogTemplate kOscillator1Dialog;  // "Oscillator1": oscillator 1's sound, MG, VDF and VDA
 extern const DialogTemplate kOscillator2Dialog;  // "Oscillator2": the same for oscillator 2, with interval, detune, delay
 extern const DialogTemplate kEffectsEditDialog;  // "Effects_edit": the two effects and their placement
+extern const MenuTemplate kEditorMenu;           // "Editor": Undo, Redo and Compare with original
 
 // --- The transfer dialogs
 extern const DialogTemplate kPatchGetDialog;   // "PatchGet": bank and program to fetch

@@ -1,98 +1,10 @@
 // The editor end to end: the shell on the headless platform, the Editor toggle in its main window,
 // and every edit reaching the emulated module over a pseudo-terminal, as the bytes on the wire and
 // as the module's edit buffer.
-#include <chrono>
-#include <cstring>
-#include <thread>
-
-#include "editor/windows.h"
-#include "shell_fixture.h"
+#include "editor_link_fixture.h"
 #include "tests/support/msgbox_script.h"
-#include "tools/emulator/emulator.h"
 
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-constexpr int kGiveUpMs = 5000;  // only reached when a test fails
-constexpr const char* kEditedName = "----------";
-
-// One parameter change as the module receives it: the number and the value in 7-bit halves, the
-// value as a 14-bit two's complement.
-Bytes ParameterChange(int parameter, int value) {
-  unsigned bits = static_cast<std::uint16_t>(value);
-  return {0xF0, 0x42, 0x30, 0x36, 0x41, static_cast<unsigned char>(parameter & 0x7F),
-          static_cast<unsigned char>(parameter >> 7 & 1), static_cast<unsigned char>(bits & 0x7F),
-          static_cast<unsigned char>(bits >> 7 & 0x7F), 0xF7};
-}
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-bool WaitUntil(const std::function<bool()>& done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGiveUpMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-// Counts the parameter changes among received bytes.
-int ParameterChanges(const Bytes& received) {
-  const unsigned char head[] = {0xF0, 0x42, 0x30, 0x36, 0x41};
-  int n = 0;
-  for (size_t i = 0; i + sizeof head <= received.size(); ++i) n += std::memcmp(&received[i], head, sizeof head) == 0;
-  return n;
-}
-
-class EditorLinkTest : public HeadlessShellOnEmulatorTest {
- protected:
-  // A current patch that the module's edit buffer holds too, shown in the editor.
-  void OpenEditorOn(const ProgramParams& params) {
-    CurrentPatch.present = true;
-    CurrentPatch.name = "Warm";
-    CurrentPatch.params = params;
-    unsigned char image[164];
-    std::memcpy(image, "Warm      ", 10);
-    std::memcpy(image + 10, params.data(), kParamBytes);
-    SetEmulatorEditBuffer(image);
-    RefreshMainWindow();
-    ASSERT_EQ(HeadlessPress(MainWindow, kIdEditor), 0);
-    ASSERT_TRUE(EditorShown);
-    ClearEmulatorReceived();
-  }
-  // Waits until the module took exactly these MIDI bytes, then compares its edit buffer.
-  void ExpectReceived(const Bytes& bytes) {
-    EXPECT_TRUE(WaitUntil([&] { return EmulatorReceived().size() >= bytes.size(); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // nothing more is on its way
-    EXPECT_EQ(EmulatorReceived(), bytes);
-    ExpectEditBuffer("Warm      ");
-    ClearEmulatorReceived();
-  }
-  // Waits until the whole program has arrived (its dump ends in the change to edit mode), then
-  // compares the module's edit buffer, which holds it under the editor's name.
-  void ExpectWholeProgram(int parameterChanges) {
-    const Bytes editMode = {0xF0, 0x42, 0x30, 0x36, 0x4E, 0x03, 0x00, 0xF7};
-    EXPECT_TRUE(WaitUntil([&] {
-      Bytes r = EmulatorReceived();
-      return r.size() >= editMode.size() && Bytes(r.end() - editMode.size(), r.end()) == editMode;
-    }));
-    ExpectEditBuffer(kEditedName);
-    EXPECT_EQ(ParameterChanges(EmulatorReceived()), parameterChanges);
-    ClearEmulatorReceived();
-  }
-  void ExpectEditBuffer(const std::string& name) {
-    unsigned char image[164];
-    EmulatorEditBuffer(image);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(image), 10), name);
-    EXPECT_EQ(Bytes(image + 10, image + 164), Bytes(CurrentPatch.params.begin(), CurrentPatch.params.end()));
-  }
-  static Window Editor(int kind) { return EditorWindow(kind); }
-};
 
 TEST_F(EditorLinkTest, TheToggleNeedsAPatchAndCarriesTheCheckMark) {
   EXPECT_EQ(HeadlessPress(MainWindow, kIdEditor), -1) << "greyed without a current patch";

@@ -237,4 +237,25 @@ TEST_F(QtEditorTest, APulledCablesBoxIsAnsweredAndTypingGoesOn) {
   EXPECT_EQ(delay->text(), "42");
 }
 
+// Regression: Ctrl+Z and Ctrl+Y in a field were the field's own text undo, which typed the old
+// text back keystroke by keystroke, so the editor's Undo never ran from a field.
+TEST_F(QtEditorTest, CtrlZAndCtrlYInAFieldAreTheEditorsUndoAndRedo) {
+  OpenEditor();
+  Window global = EditorWindow(kGlobalWindow);
+  ClickInto(global, kIdVdfMgDelay);
+  QLineEdit* delay = Field(global, kIdVdfMgDelay);
+  std::uint8_t before = CurrentPatch.params[21];
+  delay->selectAll();
+  QTest::keyClicks(delay, "42");
+  ASSERT_EQ(CurrentPatch.params[21], 42);
+  QTest::keyClick(delay, Qt::Key_Z, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentPatch.params[21], before) << "both keystrokes were one step";
+  EXPECT_EQ(delay->text(), QString::number(before));
+  QTest::keyClick(delay, Qt::Key_Y, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(CurrentPatch.params[21], 42);
+  EXPECT_EQ(delay->text(), "42");
+}
+
 }  // namespace

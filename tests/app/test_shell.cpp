@@ -228,11 +228,13 @@ struct Item {
   int id;
   bool menu;
 };
-const Item kNeedPresent[] = {{kMenuSendPatch, true}, {kMenuEditor, true}, {kIdSendPatch, false}, {kIdEditor, false}, {kIdPatchBox, false}, {kIdPatchNameLabel, false}};
-const Item kNeedPresentAndOpen[] = {{kMenuSavePatch, true}, {kIdSavePatch, false}};
+const Item kNeedPresent[] = {{kMenuSendPatch, true}, {kMenuEditor, true}, {kIdSendPatch, false}, {kIdEditor, false}, {kIdPatchBox, false}, {kIdPatchNameLabel, false},
+                             {kMenuExportPatchSyx, true}};
+const Item kNeedPresentAndOpen[] = {{kMenuSavePatch, true}, {kIdSavePatch, false}, {kMenuCompare, true}};
 const Item kNeedOpen[] = {{kMenuSave, true}, {kMenuSaveAs, true}, {kMenuDatabase, true}, {kMenuLoadPatch, true}, {kIdSaveFile, false},
                           {kIdLoadPatch, false}, {kIdFileBox, false}, {kIdFileNameLabel, false}, {kIdGroupCountLabel, false}, {kIdProgramCountLabel, false},
-                          {kMenuReceiveAll, true}, {kMenuSendGroup, true}};
+                          {kMenuReceiveAll, true}, {kMenuSendGroup, true}, {kMenuFind, true}, {kMenuExportGroupSyx, true},
+                          {kMenuImportSyx, true}};
 const Item kNeedUndo[] = {{kMenuUndoWrite, true}};
 const Item kNeedPresentNotFromSynth[] = {{kIdGroupLabel, false}, {kIdCommentLabel, false}};
 const Item kAlways[] = {{kMenuAbout, true}, {kMenuExit, true}, {kMenuNew, true}, {kMenuOpen, true}, {kMenuGetPatch, true}, {kMenuPort, true},

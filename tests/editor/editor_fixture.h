@@ -105,6 +105,8 @@ class EditorTest : public ::testing::Test {
                                  l.uncheck, l.label});
         },
         .redrawEnvelope = [this](int graph) { log.redrawn.push_back(graph); },
+        .stored = nullptr,
+        .programSent = nullptr,
     });
     DrumKitsShown = false;
     ResetEffectMemory();

@@ -19,6 +19,7 @@
 
 #include "editor/codec.h"
 #include "editor/effects.h"
+#include "editor/fader.h"
 #include "editor/windows.h"
 #include "library/model.h"
 #include "platform/headless.h"
@@ -55,6 +56,7 @@ class EditorWindowsTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyEditorWindows();
+    DestroyFaderWindows();  // made by a label press; the next test starts the platform afresh
     InstallEditorServices({});
     SetEditorHooks({});
     SetEditorParams(nullptr);
