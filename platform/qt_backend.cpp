@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <csignal>
@@ -36,23 +37,29 @@ bool g_holding = false;    // a long command paints or drops input: no program m
 bool g_heldWake = false;   // a wake came meanwhile
 int g_dropped = 0;
 
-// Delivers the model's posted messages when Qt gets round to the wake event.
+// Delivers the model's posted messages when Qt gets round to the wake event. A wake from another
+// thread (a MIDI port's callback) is a posted event; a wake from the program's own thread, such as
+// a handler that posts its next step, is a zero timer, which Qt runs only after the window
+// system's input and the repaints waiting: a run that posts step after step never keeps the user
+// from clicking its Cancel, nor its windows from painting.
 class Pump : public QObject {
+ public:
+  Pump() {
+    again.setSingleShot(true);
+    again.setInterval(0);
+    QObject::connect(&again, &QTimer::timeout, this, [this] { Deliver(); });
+  }
+  QTimer again;
+
  protected:
   bool event(QEvent* e) override {
     if (e->type() != kPumpEvent) return QObject::event(e);
-    g_wakePending = false;
-    if (g_holding) {
-      g_heldWake = true;
-      return true;
-    }
-    DeliverPostedMessages();
-    if (UiHasDeliverable()) {
-      g_wakePending = true;
-      QCoreApplication::postEvent(this, new QEvent(kPumpEvent));
-    }
+    Deliver();
     return true;
   }
+
+ private:
+  void Deliver();
 };
 Pump* g_pump = nullptr;
 
@@ -94,7 +101,18 @@ void EndModal(Window w) {
 
 void Wake() {
   if (!g_pump || g_wakePending.exchange(true)) return;
-  QCoreApplication::postEvent(g_pump, new QEvent(kPumpEvent));
+  if (QThread::currentThread() == g_pump->thread()) g_pump->again.start();
+  else QCoreApplication::postEvent(g_pump, new QEvent(kPumpEvent));
+}
+
+void Pump::Deliver() {
+  g_wakePending = false;
+  if (g_holding) {
+    g_heldWake = true;
+    return;
+  }
+  DeliverPostedMessages();
+  if (UiHasDeliverable()) Wake();
 }
 
 // A real event loop (so deferred deletes run), left as soon as the flag is clear.

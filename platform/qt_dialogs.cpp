@@ -21,6 +21,12 @@ class QtBox : public QMessageBox {
   }
 
  protected:
+  // A box comes up active, as the desktop's own boxes do, also when the dialog it follows has just
+  // closed and the window manager has not yet given the focus to another window: Enter answers it.
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);
+    activateWindow();
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if (buttonsOnly_ && e->matches(QKeySequence::Cancel)) return e->accept();
     QMessageBox::keyPressEvent(e);
