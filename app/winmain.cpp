@@ -45,13 +45,16 @@ void OfferRecovery(Window owner) {
     return;
   }
   int line = LoadRecovery();
-  // A recovery that cannot be read is kept aside, not removed by the first update of this run.
-  if (line < 0) DeclineRecovery();
-  if (line != 0)
-    ShowMessageBox(owner, line < 0 ? "The recovered library could not be read. It was kept in " +
-                                         PathToDisplayText(StateDirectory()) + "."
-                                   : "Error in line " + std::to_string(line) + " of file. Load aborted.",
+  // A recovery that cannot be read, or only in part, is kept aside whole, not replaced by the
+  // first update of this run with what could be read of it.
+  if (line != 0) {
+    DeclineRecovery();
+    std::string folder = PathToDisplayText(StateDirectory());
+    ShowMessageBox(owner, line < 0 ? "The recovered library could not be read. It was kept in " + folder + "."
+                                   : "Error in line " + std::to_string(line) + " of file. Load aborted.\nThe whole "
+                                     "recovered library was kept in " + folder + ".",
                    std::string(kProgramTitle) + " - Recovery", MB_OK | MB_ICONEXCLAMATION);
+  }
   ShellRefreshMainWindow();
   RefreshEditor();  // the recovered patch is the editor's original
 }

@@ -182,7 +182,7 @@ int LoadRecovery() {
     Library.fileName = s.named ? s.fileName : "<No Name>";
   }
   if (s.patch) CurrentPatch = s.current;
-  RemoveRecovery();
+  if (line == 0) RemoveRecovery();
   return line;
 }
 

@@ -25,7 +25,8 @@ int WriteRecovery();
 bool RecoveryWaiting();
 // Makes the recovered library and patch the program's, both marked changed and the library under
 // its old file name; 0, or the line of the library file at which reading stopped (what was read
-// before stays), or -1 when the recovery cannot be read. The recovery files are removed.
+// before stays), or -1 when the recovery cannot be read. The recovery files are removed once all
+// of them was read; otherwise they stay for DeclineRecovery to keep aside.
 int LoadRecovery();
 // Puts the waiting recovery aside (renamed, not deleted) so it is not offered again.
 void DeclineRecovery();

@@ -9,6 +9,7 @@
 
 #include "keyboard/keyboard.h"
 #include "library/recovery.h"
+#include "platform/system.h"
 #include "resources/ids.h"
 #include "shell_fixture.h"
 #include "tests/support/msgbox_script.h"
@@ -196,6 +197,31 @@ TEST_F(TerminateTest, TheNextStartOffersTheRecoveryOnce) {
     CurrentPatch = CurrentPatchState{};
     InitHeadlessPlatform();
   }
+}
+
+// Regression: a recovered library that could be read only up to a damaged line was removed, and
+// what stood after that line was lost. It is kept aside whole, and what was read is opened.
+TEST_F(TerminateTest, ARecoveredLibraryReadInPartIsKeptAsideWhole) {
+  ASSERT_EQ(WIFEXITED(RunAndTerminate(OpenAtSignal::Nothing)), true);
+  std::string recovered = ReadFile(RecoveryLibraryPath());
+  size_t begin = recovered.find("## BEGIN ##\r\n");  // line 4: the programs follow
+  ASSERT_NE(begin, std::string::npos) << recovered;
+  begin += 13;
+  std::string damaged = recovered.substr(0, begin) + "not a line of a library\r\n" + recovered.substr(begin);
+  std::ofstream(RecoveryLibraryPath(), std::ios::binary | std::ios::trunc) << damaged;
+  WriteSettingsFile("0");
+  HeadlessOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
+  MessageBoxScript boxes;
+  boxes.Answer(IDYES);
+  boxes.Answer(IDOK);
+  ASSERT_EQ(StartShell(), 0);
+  ASSERT_EQ(boxes.calls.size(), 2u);
+  EXPECT_EQ(boxes.calls[1].text, "Error in line 5 of file. Load aborted.\nThe whole recovered library was kept in " +
+                                     PathToDisplayText(StateDirectory()) + ".");
+  EXPECT_EQ(ReadFile(StateDirectory() + "recovery-declined.5RW"), damaged);
+  EXPECT_EQ(CurrentPatch.name, "Edited");  // the patch came back all the same
+  DestroyAllWindows();
+  StopShell();
 }
 
 }  // namespace
