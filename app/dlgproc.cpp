@@ -21,7 +21,6 @@ int16_t CurrentDialog = 0;
 bool LoopRunning = false;
 
 namespace {
-constexpr const char* kEditedProgramName = "----------";
 
 // The read-only fields of the main window, drawn black on cyan.
 constexpr int kCyanFields[] = {kIdPatchName, kIdPatchGroup, kIdFileName, kIdGroupCount, kIdProgramCount, kIdPatchComment};
@@ -174,7 +173,7 @@ int ConfirmExit(int forced) {
 static void InstallEditorLink() {
   EditorHooks hooks = EditorWindowHooks();
   hooks.sendParameter = SendParameterChange;
-  hooks.sendProgram = [](const std::uint8_t* params) { return SendPatchToSynth(kEditedProgramName, params); };
+  hooks.sendProgram = [](const std::uint8_t* params) { return SendPatchToSynth(kSoundingName, params); };
   SetEditorHooks(std::move(hooks));
   EditorServices services;
   services.toggleEditor = ToggleEditor;

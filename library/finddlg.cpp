@@ -16,7 +16,6 @@ std::string FindText;
 
 namespace {
 
-constexpr const char* kSoundingName = "----------";
 constexpr const char* kEmDash = "\x97";  // in the program's 8-bit text (Windows-1252)
 const std::string kTitle = std::string(kProgramTitle) + " - Find";
 

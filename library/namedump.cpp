@@ -18,7 +18,6 @@
 #include "platform/system.h"
 
 namespace {
-constexpr const char* kSoundingName = "----------";  // the current patch goes back under this name
 constexpr const char* kTitle = "Quavelle - Dump patchnames";
 constexpr const char* kFileError = "Error opening or writing to file.";
 constexpr const char* kSynthError = "Error receiving names from synthesizer. Patchname dump aborted.";

@@ -18,7 +18,6 @@ std::string saveGroup, saveProgram, saveComment;
 
 namespace {
 // The name under which a program sounds: the edit buffer's name is not the library's business.
-constexpr const char* kSoundingName = "----------";
 constexpr const char* kChangedSound = "The current sound has been changed. Do you want to save it?";
 
 // The dialog that lined a program up to sound and has not sent it yet; 0 when none waits.

@@ -20,6 +20,10 @@ struct LibrarySynthHooks {
 };
 inline LibrarySynthHooks LibrarySynth{};
 
+// The name under which a patch that is only heard (an audition, the current patch sent back,
+// the editor's patch) goes into the edit buffer.
+inline constexpr const char* kSoundingName = "----------";
+
 // The calls, safe before the hooks are installed.
 inline int SynthSendPatch(std::string_view name, const std::uint8_t* params) {
   return LibrarySynth.sendPatch ? LibrarySynth.sendPatch(name, params) : -1;

@@ -14,8 +14,6 @@ int16_t RememberedProgram = 1;
 bool RememberedBankGM = false;
 
 namespace {
-// The name under which the current patch goes back into the edit buffer.
-constexpr const char* kSoundingName = "----------";
 constexpr const char* kChangedSound = "The current sound has been changed. Do you want to save it?";
 constexpr const char* kUnknownName = "????";
 constexpr int kGmPrograms = 128;
