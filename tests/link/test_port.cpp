@@ -186,10 +186,19 @@ int OpenDescriptors() {
 // so a returning adapter came back under another name. Now the port is closed at once and lost.
 TEST(Ports, VanishedLineIsReleasedAndLost) {
   PtyPeer peer;
+  // The port is reached through a name of its own that goes with the line, as an adapter's device
+  // does: the pseudo-terminal's number may be another test's new terminal a moment later.
+  char dir[] = "/tmp/quavelle-port-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string device = std::string(dir) + "/ttyUSB0";
+  ASSERT_EQ(symlink(peer.path.c_str(), device.c_str()), 0);
+  setenv("QUAVELLE_COM1", device.c_str(), 1);
   ASSERT_EQ(OpenSynthPort(1, 0, 0), 0);
   EXPECT_EQ(SynthPortLost(), 0);
   int open = OpenDescriptors();
   peer.Hangup();
+  unlink(device.c_str());
+  rmdir(dir);
   EXPECT_EQ(SynthWaitInput(2000), -1);
   EXPECT_EQ(OpenDescriptors(), open - 3);  // the peer's two and the port's own
   EXPECT_EQ(SynthPortLost(), 1);
