@@ -49,16 +49,8 @@ inline int ParameterChanges(const Bytes& received) {
   return n;
 }
 
-class EditorLinkTest : public HeadlessShellTest {
+class EditorLinkTest : public HeadlessShellOnEmulatorTest {
  protected:
-  void SetUp() override {
-    HeadlessShellTest::SetUp();
-    StartShellOnEmulator();
-  }
-  void TearDown() override {
-    StopShellOnEmulator();
-    HeadlessShellTest::TearDown();
-  }
   // A current patch that the module's edit buffer holds too, shown in the editor.
   void OpenEditorOn(const ProgramParams& params) {
     CurrentPatch.present = true;

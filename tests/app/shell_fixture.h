@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -84,6 +86,40 @@ class HeadlessShellTest : public ShellTest {
   void SetUp() override {
     InitHeadlessPlatform();
     ShellTest::SetUp();
+  }
+
+  // Runs body in a child process, as a program of its own that is ended by a signal; body calls
+  // Running() once the program runs as the test wants it. The child's pid once it said so, or -1.
+  static pid_t RunInChild(const std::function<void()>& body) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(ready[0]);
+      ReadyFd() = ready[1];
+      body();
+      _exit(3);  // the program never said it runs
+    }
+    close(ready[1]);
+    char c;
+    bool running = read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    return running ? pid : -1;
+  }
+  // In the child of RunInChild: tells the test the program runs, then pumps its messages until a
+  // signal ends it.
+  [[noreturn]] static void Running() {
+    if (write(ReadyFd(), "r", 1) != 1) _exit(3);
+    for (;;) {
+      HeadlessPump();
+      usleep(1000);
+    }
+  }
+
+ private:
+  static int& ReadyFd() {
+    static int fd = -1;
+    return fd;
   }
 };
 

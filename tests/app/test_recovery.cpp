@@ -152,11 +152,7 @@ TEST_F(RecoveryTest, UpdatesFollowWhatIsUnsaved) {
 // A kill -9 while the patch is being edited: the change reached the recovery file by the timer,
 // and the next start offers it and brings the edited patch and the library back.
 TEST_F(RecoveryTest, AKillDuringEditingIsRecoveredAtTheNextStart) {
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
+  pid_t pid = RunInChild([this] {
     SetMessageBoxHandler([](Window, const std::string&, const std::string&, unsigned style) {
       return UnattendedMessageBoxButton(style);  // no module on this run: its boxes answered quietly
     });
@@ -168,16 +164,9 @@ TEST_F(RecoveryTest, AKillDuringEditingIsRecoveredAtTheNextStart) {
     HeadlessPress(MainWindow, kIdEditor);
     HeadlessType(EditorWindow(kGlobalWindow), kIdVdfMgFreq, "42");
     HeadlessAdvanceTime(kRecoveryIntervalMs);  // one tick of the timer after the edit
-    if (write(ready[1], "r", 1) != 1) _exit(3);
-    for (;;) {  // still editing when the kill comes
-      HeadlessPump();
-      usleep(1000);
-    }
-  }
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
+    Running();  // still editing when the kill comes
+  });
+  ASSERT_GT(pid, 0);
   kill(pid, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);

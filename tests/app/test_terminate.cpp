@@ -34,21 +34,11 @@ class TerminateTest : public HeadlessShellTest {
   // Runs the program in a child process with a changed library and patch, sends SIGTERM once it
   // runs (with the Options dialog open if asked) and returns the child's wait status (-1: hung).
   int RunAndTerminate(OpenAtSignal open, bool changed = true) {
-    int ready[2];
-    if (pipe(ready) != 0) return -2;
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(ready[0]);
+    pid_t pid = RunInChild([&] {
       WriteSettingsFile("0");
       // The first-run port question is cancelled; a second Options dialog stays open until the end.
       HeadlessOnDialog("Options", [](Window w) { HeadlessPress(w, IDCANCEL); });
-      HeadlessOnDialog("Options", [&](Window) {
-        if (write(ready[1], "r", 1) != 1) _exit(3);
-        for (;;) {
-          HeadlessPump();
-          usleep(1000);
-        }
-      });
+      HeadlessOnDialog("Options", [](Window) { Running(); });
       if (StartShell() != 0) _exit(4);
       ProgramParams params{};
       params[3] = 0xA5;
@@ -65,16 +55,9 @@ class TerminateTest : public HeadlessShellTest {
         HeadlessChooseMenu(MainWindow, kMenuPort);
         _exit(5);  // the dialog never ends by itself
       }
-      if (write(ready[1], "r", 1) != 1) _exit(3);
-      for (;;) {
-        HeadlessPump();
-        usleep(1000);
-      }
-    }
-    close(ready[1]);
-    char c;
-    if (read(ready[0], &c, 1) != 1) return -3;
-    close(ready[0]);
+      Running();
+    });
+    if (pid < 0) return -3;
     kill(pid, SIGTERM);
     return WaitFor(pid);
   }
@@ -116,25 +99,14 @@ TEST_F(TerminateTest, UnsavedWorkGoesToTheRecoveryFileWhateverIsOpen) {
 TEST_F(TerminateTest, ANoteThatSoundsEndsBeforeTheModuleGoesToPlayMode) {
   ASSERT_EQ(StartSynthEmulator(), 0);  // its thread lives in this process; the child writes to its line
   setenv("QUAVELLE_COM3", SynthEmulatorDevice(), 1);
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(ready[0]);
+  pid_t pid = RunInChild([this] {
     WriteSettingsFile("3");
     if (StartShell() != 0) _exit(4);
     HeadlessPress(MainWindow, kIdKeyboard);
     HeadlessMouse(KeyboardWindow, WM_LBUTTONDOWN, 320, 43, MK_LBUTTON);  // held down
-    if (!NotePlaying || write(ready[1], "r", 1) != 1) _exit(3);
-    for (;;) {
-      HeadlessPump();
-      usleep(1000);
-    }
-  }
-  close(ready[1]);
-  char c;
-  ASSERT_EQ(read(ready[0], &c, 1), 1);
-  close(ready[0]);
+    if (NotePlaying) Running();
+  });
+  ASSERT_GT(pid, 0);
   MarkEmulator();
   kill(pid, SIGTERM);
   int status = WaitFor(pid);
