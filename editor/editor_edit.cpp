@@ -211,6 +211,14 @@ void ReleaseMute(int oscillator, bool restore) {
   SetControlText(EditorWindow(o.window), o.muteButton, "Mute");
 }
 
+void ResumeMute(int oscillator, int savedLevel) {
+  if (!IsOscillator(oscillator) || savedLevel == kNotMuted) return;
+  const OscillatorRow& o = kOscillators[oscillator - 1];
+  if (GetParameterValue(o.levelRow) != 0) return;
+  MutedLevel[oscillator - 1] = savedLevel;
+  SetControlText(EditorWindow(o.window), o.muteButton, "Hear!");
+}
+
 // --- Copy and paste
 
 void CopyOscillator(int oscillator) {

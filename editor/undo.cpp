@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "editor/codec.h"
@@ -38,6 +39,7 @@ bool g_openWhileComparing = false;
 bool g_comparing = false;
 ProgramParams g_shown{};
 std::uint8_t* g_edited = nullptr;
+int g_editedMutes[2] = {kNotMuted, kNotMuted};  // the edited patch's mutes, aside while the original shows
 
 bool Same(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, kParamBytes) == 0; }
 
@@ -69,6 +71,7 @@ void Commit() {
     std::memcpy(g_edited, step.after.data(), kParamBytes);
     SetEditorParams(g_edited);
     g_comparing = false;
+    g_editedMutes[0] = g_editedMutes[1] = kNotMuted;  // the original had none
     step.program = true;
   }
   if (!Same(step.before.data(), step.after.data())) Push(std::move(step));
@@ -110,6 +113,7 @@ void LeaveComparison() {
   RememberEffectValues();
   SetEditorParams(g_edited);
   g_comparing = false;
+  for (int osc = 1; osc <= 2; ++osc) ResumeMute(osc, std::exchange(g_editedMutes[osc - 1], kNotMuted));
 }
 
 // Undo and Redo: the block, then the sends the edit made. Coming back from the original, the
@@ -152,6 +156,7 @@ void ResetEditHistory() {
   g_depth = 0;
   if (g_comparing) SetEditorParams(g_edited);
   g_comparing = false;
+  g_editedMutes[0] = g_editedMutes[1] = kNotMuted;
   g_undo.clear();
   g_redo.clear();
   g_original = ProgramParams{};
@@ -199,7 +204,10 @@ int ToggleCompareWithOriginal() {
   CommitTyping();
   if (!g_comparing) {
     if (!g_started) return kUndoNothing;
-    for (int osc = 1; osc <= 2; ++osc) ReleaseMute(osc, false);  // a mute belongs to the edited patch
+    for (int osc = 1; osc <= 2; ++osc) {  // a mute belongs to the edited patch, and comes back with it
+      g_editedMutes[osc - 1] = MutedLevel[osc - 1];
+      ReleaseMute(osc, false);
+    }
     KeepModeMemory(g_original[kModeByte]);
     RememberEffectValues();
     g_edited = EditorParams();

@@ -98,6 +98,9 @@ int OscillatorLevelRow(int oscillator);
 void PressMute(int oscillator);
 // Ends oscillator 1's or 2's mute; with restore its level comes back, else the level stays.
 void ReleaseMute(int oscillator, bool restore);
+// Mutes oscillator 1 or 2 again, its level still 0, with savedLevel for Hear! to bring back (after
+// Compare with original had put the mute aside); nothing when the level is not 0.
+void ResumeMute(int oscillator, int savedLevel);
 // Selecting a mode (row 0 Single, 1 Double, 2 Drums): the sound list, oscillator 2's caption, the
 // mode stored and the whole program sent.
 void SelectMode(int row);

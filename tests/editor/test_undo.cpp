@@ -124,6 +124,20 @@ TEST_F(UndoTest, AMuteUndoneEndsTheMute) {
   EXPECT_EQ(block[kOsc1LevelByte], 80);
 }
 
+// Regression: Compare with original dropped a mute, so Hear! could not bring the level back.
+TEST_F(UndoTest, AMuteComesBackWithTheEditedPatchAfterACompare) {
+  block[kOsc1LevelByte] = 80;
+  Show();
+  HeadlessPress(Osc1(), kIdOsc1Mute);
+  ASSERT_EQ(HeadlessChooseMenu(Osc1(), kIdEditCompare), 0);
+  EXPECT_EQ(Text(Osc1(), kIdOsc1Mute), "Mute") << "the original plays";
+  HeadlessChooseMenu(Osc1(), kIdEditCompare);
+  EXPECT_EQ(Text(Osc1(), kIdOsc1Mute), "Hear!");
+  EXPECT_EQ(block[kOsc1LevelByte], 0);
+  HeadlessPress(Osc1(), kIdOsc1Mute);
+  EXPECT_EQ(block[kOsc1LevelByte], 80) << "Hear! brings the level back";
+}
+
 // A sequence of edits, undone and redone in turn; a new edit drops what could be redone.
 TEST_F(UndoTest, StepsAreTakenBackInTurnAndANewEditEndsRedo) {
   Show();
