@@ -34,12 +34,6 @@ struct DumpFile {
   int error = 0;       // errno (or kFileNotRegular) of the first failure
 };
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Where the dump goes: through a symbolic link to the regular file it names, so the link stays;
 // a directory, a device or a pipe under the name is refused. 0, or the reason.
 int FindTarget(const std::string& path, std::string& target, mode_t& mode) {

@@ -8,6 +8,7 @@
 #include "library/syxdlg.h"
 #include "link/synth.h"
 #include "platform/msgbox.h"
+#include "platform/system.h"
 
 namespace {
 static_assert(kExportSlots == kPresetSlots, "the export dialog counts the module's preset slots");
@@ -15,12 +16,6 @@ static_assert(kExportSlots == kPresetSlots, "the export dialog counts the module
 // What the last export and import chose, offered again the next time.
 std::string g_exportGroup, g_importGroup;
 int g_exportSlot = 0;
-
-// The file name without its folder, as the report shows it.
-std::string FileNameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return PathToDisplayText(slash == std::string::npos ? path : path.substr(slash + 1));
-}
 
 // One row per reason that occurred, in the order of SyxCounts.
 void SkippedRows(const SyxCounts& counts, std::vector<std::string>& rows) {
@@ -41,7 +36,7 @@ void SkippedRows(const SyxCounts& counts, std::vector<std::string>& rows) {
 
 std::vector<std::string> ImportReportRows(const std::string& path, const std::string& group, const SyxImport& result) {
   std::vector<std::string> rows = {
-      "File: " + FileNameOf(path),
+      "File: " + PathToDisplayText(FileNameOf(path)),
       "Group: " + StoredText(TextKind::GroupName, group),
       "Programs imported: " + std::to_string(result.programs),
       "Renamed for a name already taken: " + std::to_string(result.renamed),

@@ -57,6 +57,17 @@ static std::string XdgDirectory(const char* variable, const char* fallback) {
   return MakeDirs(dir) ? WithSlash(dir) : std::string();
 }
 
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string SettingsDirectory() { return XdgDirectory("XDG_CONFIG_HOME", ".config"); }
 
 std::string StateDirectory() { return XdgDirectory("XDG_STATE_HOME", ".local/state"); }

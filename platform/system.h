@@ -16,6 +16,12 @@ std::string SettingsDirectory();
 // (default ~/.local/state/quavelle/), with a trailing '/', created on demand. Empty when it cannot be.
 std::string StateDirectory();
 
+// --- Paths
+// The folder of a path without its last slash ("." for a bare name, "/" at the root).
+std::string DirectoryOf(const std::string& path);
+// The last part of a path, without its folder.
+std::string FileNameOf(const std::string& path);
+
 // Takes the single-instance lock (flock on "quavelle.lock" in $XDG_RUNTIME_DIR, else the settings
 // directory) for the life of the process. 1 = this is the only instance, 0 = another one holds
 // it, negative = no lock file could be opened (treated as the only instance by callers).
